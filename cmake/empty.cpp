@@ -1,0 +1,1 @@
+// Placeholder so a target with no sources yet still builds.

@@ -1,0 +1,60 @@
+// Key-value preference store. Game code uses the static PlayerPrefs facade;
+// the backing store is the SQLite file in the data dir, or memory in tests.
+// Writes are staged until Save(), which commits them atomically.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual bool HasKey(const std::string& key) const = 0;
+    // A missing key, or a key holding a string, reads as defaultValue.
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    // A missing key, or a key holding an int, reads as defaultValue.
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    // Makes every staged write durable; false (and an error line) on failure.
+    virtual bool Save() = 0;
+};
+
+// In-memory store for tests and for when no file can be opened. Save() records
+// a committed snapshot, so tests can tell saved from unsaved writes.
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    using Value = std::variant<int, std::string>;
+
+    bool HasKey(const std::string& key) const override;
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    void SetInt(const std::string& key, int value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool Save() override;
+
+    const std::map<std::string, Value>& Saved() const { return saved_; }
+    int SaveCount() const { return saveCount_; }
+
+private:
+    std::map<std::string, Value> live_;
+    std::map<std::string, Value> saved_;
+    int saveCount_ = 0;
+};
+
+class PlayerPrefs {
+public:
+    static bool HasKey(const std::string& key);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static bool Save();
+
+    // Installs the store the facade uses (the app: SQLite; tests: memory).
+    static void Use(std::shared_ptr<PreferenceStore> store);
+    static PreferenceStore& Store();
+};
