@@ -1,0 +1,67 @@
+// Audio model: named clips, sources on scene objects, and the global pause.
+// The SDL backend mixes what the live sources play; the headless backend and
+// tests read the play log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+class AudioClip {
+public:
+    const std::string& name() const { return name_; }
+    // The clip called name (interned; the backend synthesises or loads it).
+    static const AudioClip* Get(const std::string& name);
+
+private:
+    explicit AudioClip(std::string name) : name_(std::move(name)) {}
+    std::string name_;
+};
+
+enum class AudioRolloffMode { Logarithmic, Linear };
+
+class AudioSource : public Component {
+public:
+    ~AudioSource() override;
+
+    const AudioClip* clip = nullptr;
+    bool loop = false;
+    float volume = 1.0f;
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    // Bumped by every Play(), so a backend can tell a restart from a hold.
+    uint64_t playCount() const { return playCount_; }
+
+protected:
+    void Awake() override;
+
+private:
+    bool playing_ = false;
+    uint64_t playCount_ = 0;
+};
+
+class AudioListener {
+public:
+    static void SetPause(bool paused);
+    static bool pause();
+};
+
+// Registry of live sources and the log of what was played.
+class AudioSystem {
+public:
+    static const std::vector<AudioSource*>& Sources();
+    // "play <clip>", "play <clip> loop" or "stop <clip>", in order.
+    static const std::vector<std::string>& PlayLog();
+    static void ClearPlayLog();
+
+private:
+    friend class AudioSource;
+    static void Add(AudioSource* s);
+    static void Remove(AudioSource* s);
+    static void Record(std::string line);
+};

@@ -1,0 +1,103 @@
+// The scene and its frame loop.
+//
+// Engine::Frame(dt), in order:
+//   1. frame hooks (the ad SDK host advances its own clock; it runs even while
+//      the game is paused);
+//   2. if the game is paused (a full-screen ad covers it), nothing else;
+//   3. game time += dt; Start on new components; the due fixed steps (0.02 s
+//      each, counted as integer ticks, at most kMaxFixedStepsPerFrame per
+//      frame; during them Time::time() reads the fixed-step time); Start on
+//      components created by the fixed steps; Update in tree order;
+//   4. deferred destructions (OnDestroy, then deletion, children included).
+// Drawing is the backend's, after Frame returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+class Engine {
+public:
+    static constexpr double kFixedStep = 0.02;
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+
+    static Engine& Instance();
+
+    // Creates a scene object under parent (nullptr: a new root).
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Marks obj and its children for destruction at the end of the frame.
+    // Null, unknown or already destroyed objects are ignored.
+    void Destroy(GameObject* obj);
+    // True while obj exists and is not marked for destruction.
+    bool IsAlive(const GameObject* obj) const;
+
+    void Frame(float dt);
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    GameObject* Find(const std::string& name) const;
+
+    // Game time in seconds since start (the fixed-step time during fixed steps).
+    float time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    float deltaTime() const { return inFixedStep_ ? static_cast<float>(kFixedStep) : deltaTime_; }
+    int64_t frameCount() const { return frameCount_; }
+    int64_t fixedStepCount() const { return fixedTicks_; }
+
+    using FrameHook = std::function<void(float realDt)>;
+    void AddFrameHook(FrameHook hook) { frameHooks_.push_back(std::move(hook)); }
+    // While the query answers true the game is paused (time and callbacks stop).
+    void SetPauseQuery(std::function<bool()> query) { pauseQuery_ = std::move(query); }
+    bool IsPaused() const { return pauseQuery_ && pauseQuery_(); }
+
+    // Template instantiation defers Awake until the builder has wired the tree.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    // Destroys every object at once and zeroes the clocks (tests, shutdown).
+    void Reset();
+
+private:
+    friend class GameObject;
+    Engine() = default;
+
+    void OnComponentAttached(Component* c);
+    void Register(GameObject* obj);
+    void CollectLive(GameObject* obj, std::vector<Component*>& out);
+    void CollectTree();
+    void RunStarts();
+    void MarkDestroyed(GameObject* obj);
+    void Unregister(GameObject* obj);
+    void CallOnDestroy(GameObject* obj);
+    void FlushDestroyed();
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::unordered_set<const GameObject*> live_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> scratch_;
+    std::vector<FrameHook> frameHooks_;
+    std::function<bool()> pauseQuery_;
+    int buildDepth_ = 0;
+
+    double gameTime_ = 0;
+    float time_ = 0;
+    float deltaTime_ = 0;
+    float fixedTime_ = 0;
+    bool inFixedStep_ = false;
+    int64_t frameCount_ = 0;
+    int64_t fixedTicks_ = 0;
+};
+
+// Unity-style shorthands for game code.
+struct Time {
+    static float time() { return Engine::Instance().time(); }
+    static float deltaTime() { return Engine::Instance().deltaTime(); }
+};
+
+namespace Object {
+inline void Destroy(GameObject* obj) { Engine::Instance().Destroy(obj); }
+}  // namespace Object
