@@ -1,0 +1,64 @@
+// Template builder helpers.
+#include "content/Build.h"
+
+#include "platform/Sprite.h"
+
+namespace Build {
+
+GameObject* Object(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
+    GameObject* obj = Engine::Instance().CreateObject(name, parent);
+    obj->localPosition = {pos.x, pos.y, 0};
+    obj->size = size;
+    return obj;
+}
+
+Image* MakeImage(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 pos, Vector2 size,
+                 Color color) {
+    GameObject* obj = Object(parent, name, pos, size);
+    auto* img = obj->AddComponent<Image>();
+    img->sprite = sprite.empty() ? nullptr : Sprite::Get(sprite);
+    img->color = color;
+    return img;
+}
+
+Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+               int fontSize, Color color, TextAnchor align) {
+    GameObject* obj = Object(parent, name, pos, size);
+    auto* t = obj->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    return t;
+}
+
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& look, Vector2 pos, Vector2 size,
+                   std::function<void()> onClick) {
+    GameObject* obj = Object(parent, name, pos, size);
+    auto* img = obj->AddComponent<Image>();
+    img->sprite = Sprite::Get("btn_" + look);
+    auto* b = obj->AddComponent<Button>();
+    b->normalSprite = img->sprite;
+    b->pressedSprite = Sprite::Get("btn_" + look + "_pressed");
+    b->disabledSprite = Sprite::Get("btn_" + look + "_disabled");
+    b->onClick = std::move(onClick);
+    return b;
+}
+
+Text* MakeLabel(Button* button, const std::string& text, int fontSize, Color color) {
+    GameObject* obj = button->gameObject();
+    return MakeText(obj, obj->name() + "_Label", text, {0, 0}, obj->size, fontSize, color);
+}
+
+Image* MakeBlocker(GameObject* parent, const std::string& name, Color color) {
+    Image* img = MakeImage(parent, name, "", {0, 0}, {kLogicalWidth, kLogicalHeight}, color);
+    img->raycastTarget = true;
+    return img;
+}
+
+void AsScreen(GameObject& root) {
+    if (!root.parent()) root.localPosition = {kLogicalWidth / 2, kLogicalHeight / 2, 0};
+    root.size = {kLogicalWidth, kLogicalHeight};
+}
+
+}  // namespace Build

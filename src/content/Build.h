@@ -1,0 +1,42 @@
+// Small helpers for template builders: make a UI object with an image, a text
+// or a button in one call. Positions are local to the parent, y up; sizes in
+// logical units (the screen is 640 x 960).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/UI.h"
+
+namespace Build {
+
+GameObject* Object(GameObject* parent, const std::string& name, Vector2 pos = {}, Vector2 size = {});
+
+// An image with the sprite assets/<sprite>.svg ("" for none).
+Image* MakeImage(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 pos, Vector2 size,
+                 Color color = Color::White());
+
+Text* MakeText(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+               int fontSize, Color color = Color::White(), TextAnchor align = TextAnchor::MiddleCenter);
+
+// A button with an image of sprite "btn_<look>" and its "_pressed" and
+// "_disabled" looks, bound to onClick.
+Button* MakeButton(GameObject* parent, const std::string& name, const std::string& look, Vector2 pos, Vector2 size,
+                   std::function<void()> onClick);
+
+// A label drawn over a button (child of the button's object).
+Text* MakeLabel(Button* button, const std::string& text, int fontSize, Color color = Color::White());
+
+// A full-rect image that swallows pointer input to what lies beneath.
+Image* MakeBlocker(GameObject* parent, const std::string& name, Color color = {0, 0, 0, 0.6f});
+
+// Screen root: centred on the 640 x 960 logical screen, full size.
+void AsScreen(GameObject& root);
+
+constexpr Color Rgb(int r, int g, int b, float a = 1) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+}
+
+}  // namespace Build

@@ -1,0 +1,6 @@
+// Registers every screen template of the game.
+#pragma once
+
+namespace Content {
+void RegisterAll();
+}  // namespace Content
