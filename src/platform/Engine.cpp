@@ -175,9 +175,10 @@ void Engine::Frame(float dt) {
 
     RunStarts();
 
-    // Fixed steps as integer ticks; a tiny epsilon absorbs float sums such as
-    // 60 x (1/60) landing just under a whole tick.
-    const int64_t dueTicks = static_cast<int64_t>(std::floor(gameTime_ / kFixedStep + 1e-6));
+    // Fixed steps as integer ticks. Frame times arrive as floats, so 50 frames
+    // of 0.02f sum to just under one second; a tolerance of 1/1000 tick (20 us)
+    // absorbs that rounding without ever running a step noticeably early.
+    const int64_t dueTicks = static_cast<int64_t>(std::floor(gameTime_ / kFixedStep + 1e-3));
     int64_t steps = dueTicks - fixedTicks_;
     if (steps > kMaxFixedStepsPerFrame) {
         fixedTicks_ += steps - kMaxFixedStepsPerFrame;  // drop what a slow frame cannot catch up
@@ -248,6 +249,8 @@ void Engine::Reset() {
     FlushDestroyed();
     roots_.clear();
     live_.clear();
+    frameHooks_.clear();
+    pauseQuery_ = nullptr;
     pendingAwake_.clear();
     buildDepth_ = 0;
     gameTime_ = 0;

@@ -57,7 +57,8 @@ public:
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
 
-    // Destroys every object at once and zeroes the clocks (tests, shutdown).
+    // Destroys every object at once, drops the frame hooks and the pause query
+    // and zeroes the clocks (tests, shutdown).
     void Reset();
 
 private:
