@@ -1,0 +1,9 @@
+// Starting the game: the engine hooks the game needs (the ad SDK clock and the
+// pause while a full-screen ad covers the game), every template, and the
+// first scene.
+#pragma once
+
+namespace Boot {
+void InstallEngineHooks();
+void StartGame();
+}  // namespace Boot
