@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The longer CI checks, run by scripts/test.sh after the main suite:
+# sanitizer builds of the whole suite, the soak run and the fuzz targets.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+step() { printf '\n=== %s\n' "$*"; }
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+step "suite under AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --preset asan -j "$jobs"
+
+step "suite under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -j "$jobs"
+
+if [ -x build/ci/vornfruit ] && ./build/ci/vornfruit --help | grep -q -- '--soak'; then
+  step "soak: 100000 spins"
+  soak_dir=$(mktemp -d)
+  ./build/ci/vornfruit --headless --soak 100000 --seed 20261222 --data-dir "$soak_dir"
+  rm -rf "$soak_dir"
+fi
+
+step "fuzz targets (bounded time each)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+fuzz_seconds=${VF_FUZZ_SECONDS:-60}
+for target in build/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  work=$(mktemp -d)
+  cp -r "fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+  echo "--- $name (${fuzz_seconds}s)"
+  "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 12
+  rm -rf "$work"
+done
+echo
+echo "ci-extra: all checks passed"
