@@ -1,0 +1,88 @@
+// Network A's driver: initialises the SDK, loads one ad of each full-screen
+// kind, keeps the readiness flags of AdNetAInfo up to date once per frame,
+// carries out the requests screens write there, and turns the SDK's events
+// into outcome flags and reloads.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "ads/AdLife.h"
+#include "ads/AdTestIds.h"
+#include "platform/Component.h"
+#include "platform/adsdk/AdSdkA.h"
+
+class AdNetAController : public Component {
+public:
+    static inline AdNetAController* instance = nullptr;
+
+    // The banner lives on the main thread only; the full-screen ads are stored
+    // by load callbacks on the SDK thread and read each frame, hence atomic.
+    std::shared_ptr<AdSdkA::BannerView> bannerView;
+    std::atomic<std::shared_ptr<AdSdkA::InterstitialAd>> interstitialAd;
+    std::atomic<std::shared_ptr<AdSdkA::RewardedAd>> rewardedAd;
+    std::atomic<std::shared_ptr<AdSdkA::RewardedInterstitialAd>> rewardedInterstitialAd;
+
+    // Set in the first scene.
+    bool IsTestMode = false;
+    std::string Android_ID = "neta-app-7302948153~5519023846";
+    std::string Ios_ID = "neta-app-7302948153~5519023847";
+    std::string androidInterstitial = "neta-app-7302948153/2214409871";
+    std::string iosInterstitial = "neta-app-7302948153/2214409872";
+    std::string androidBanner = "neta-app-7302948153/3361850244";
+    std::string iosBanner = "neta-app-7302948153/3361850245";
+    std::string androidRewardedVideo = "neta-app-7302948153/4405178630";
+    std::string iosRewardedVideo = "neta-app-7302948153/4405178631";
+    std::string android_OpenAds = "neta-app-7302948153/5126093318";
+    std::string ios_OpenAds = "neta-app-7302948153/5126093319";
+    std::string Rew_androidInterstitial = "neta-app-7302948153/6680241957";
+    std::string Rew_iosInterstitial = "neta-app-7302948153/6680241958";
+
+    // The network's public test ids, used instead of the ids above in test mode.
+    std::string TestBannerId = AdTestIds::Banner;
+    std::string TestInterstitialId = AdTestIds::Interstitial;
+    std::string TestRewardedVideoId = AdTestIds::Rewarded;
+    std::string TestRewardedInterstitialId = AdTestIds::RewardedInterstitial;
+
+    void RequestBanner();
+    void ShowBanner();
+    void HideBanner();
+    void DestoryBanner();
+    void RequestInterstitial();
+    bool ShowInterstitial();
+    void CheckInterstitialLoaded();
+    void RequestRewardedAd();
+    void ShowRewardBasedVideo();
+    void CheckRewardBasedVideo();
+    void Request_Rewarded_Interstitial();
+    void ShowRewardedInterstitialAd();
+    static AdSdkA::AdRequest CreateAdRequest();
+
+    ~AdNetAController() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void HandleInitCompleteAction(const AdSdkA::InitializationStatus& status);
+    void HandleAdLoaded();
+    void HandleAdFailedToLoad(const AdSdkA::LoadAdError& error);
+    void HandleAdOpened();
+    void HandleAdClosed();
+    void HandleInterstitialOpened();
+    void HandleInterstitialClosed();
+    void HandleAdFailedToPresent(const AdSdkA::AdError& error);
+    void HandleAdDidOpened();
+    void HandleAdDidClosed();
+    void HandlePaidEvent(const AdSdkA::AdValue& value);
+    void userEarnedRewardCallback(const AdSdkA::Reward& reward);
+
+    // The configured id trimmed, or the format's test id in test mode.
+    std::string UnitId(const std::string& configured, const std::string& testId) const;
+
+    AdLife life_ = MakeAdLife();
+};
