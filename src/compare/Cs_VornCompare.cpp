@@ -1,0 +1,328 @@
+// The compare game's screen: creation, texts, the selection and drawing of a
+// turn, settling against the house cell, the line check, the jackpot payout,
+// the decimal count-up and count-down, the sound rule and the exit.
+#include "compare/Cs_VornCompare.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "compare/LineRates.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/NumberFormat.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Templates.h"
+#include "platform/UI.h"
+#include "slot_core/GsData.h"
+#include "slot_core/Vorn_Data.h"
+#include "table/Cs_BigWin.h"
+#include "table/Cs_RollVorn.h"
+
+namespace {
+
+constexpr const char* kJackpotKey = "MyVorn_JP_Score";
+constexpr const char* kJackpotBanner = "Tamsel/Prefabs/BigWin02";
+constexpr float kBannerWorldY = 646;
+
+// Rows of a count, top to bottom: a row applies once per call when the amount
+// left (as the rows above have left it) is greater than its bound.
+struct CountRow {
+    int64_t above;
+    int64_t step;
+};
+constexpr std::array<CountRow, 9> kCountRows = {{
+    {100000000, 10000000},
+    {10000000, 1000000},
+    {1000000, 100000},
+    {100000, 10000},
+    {10000, 1000},
+    {1000, 100},
+    {100, 10},
+    {10, 10},
+    {0, 1},
+}};
+
+bool English() { return GsData::LanguageMode != 0; }
+
+const char* ScoreLabel() { return English() ? "Score:" : "分數:"; }
+const char* JackpotLabel() { return English() ? "Bonus JP:" : "比倍彩金:"; }
+
+void SetText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+void Play(AudioSource* src, const AudioClip* clip, bool loop) {
+    if (!src) return;
+    src->clip = clip;
+    src->loop = loop;
+    src->Play();
+}
+
+}  // namespace
+
+void Cs_VornCompare::Awake() {
+    auto addSource = [this] {
+        auto* s = gameObject()->AddComponent<AudioSource>();
+        s->rolloffMode = AudioRolloffMode::Linear;
+        return s;
+    };
+    Roll_Audio = addSource();
+    Sound_Audio = addSource();
+    Sound_Audio1 = addSource();
+    Vorn_Data::Conpare_OK = false;
+}
+
+void Cs_VornCompare::Start() {
+    ShowBet();
+    ShowJP();
+    for (int32_t i = 0; i < 4; ++i) {
+        if (Cs_Roll[i]) Cs_Roll[i]->SetIni(Vorn_Data::Roll_Tx, i);
+    }
+    ChangePlayFlow("PB_Ini");
+    // Fixed for the whole visit: later turns change the stake, not the prizes.
+    const int64_t stake = Vorn_Data::WinScore;
+    for (size_t k = 0; k < LineWin.size(); ++k) {
+        LineWin[k] = static_cast<int64_t>(Line_Rate[k]) * stake;
+        SetText(Txt_Line[k], NumberFormat::Plain(LineWin[k]));
+    }
+}
+
+void Cs_VornCompare::ChangePlayFlow(const std::string& GoTo) {
+    Log::Info(PlayFlow_B + "-->" + GoTo);
+    PlayFlow_B = GoTo;
+}
+
+void Cs_VornCompare::DoSlt(int32_t type) {
+    // A press while a turn spins or counts would restart it from the current
+    // stake and drop what is still being counted; wait for the next turn.
+    if (PlayFlow_B != "PB_Play") return;
+    if (type < 0 || type > 2) return;
+    if (Img_Slt[type]) Img_Slt[type]->gameObject()->SetActive(true);
+
+    for (int32_t i = 0; i < 4; ++i) Roll_Type[i] = Random::Range(0, 9);
+    const int32_t r = Random::Range(0, 100);
+    if (r <= 0) {
+        const int32_t v = Random::Range(0, 5);
+        Roll_Type[1] = Roll_Type[2] = Roll_Type[3] = v;
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        if (Cs_Roll[i]) Cs_Roll[i]->Go(Roll_Type[i]);
+    }
+    Slt_type = type + 1;
+    ChangePlayFlow("PB_Rolling");
+    Play(Roll_Audio, RollRuning, true);
+    SetText(Txt_Tip, "Lucky Go !");
+}
+
+bool Cs_VornCompare::IsTurnBusy() const {
+    return PlayFlow_B == "PB_Rolling" || PlayFlow_B == "PB_AddScore" || PlayFlow_B == "PB_SubScore" ||
+           PlayFlow_B == "PB_CkLine" || PlayFlow_B == "PB_AddScore2";
+}
+
+void Cs_VornCompare::FUN_BTN_CompareExit() {
+    // Leaving mid-turn would hand back a stake whose count (or line prize)
+    // has not been settled yet.
+    if (IsTurnBusy()) return;
+    Vorn_Data::Conpare_OK = true;
+    Object::Destroy(gameObject());
+}
+
+void Cs_VornCompare::Ini_Compare() {
+    for (Image* img : Img_Slt) {
+        if (img) img->gameObject()->SetActive(false);
+    }
+    SetText(Txt_Tip, English() ? "Please Slect" : "請選擇");
+}
+
+int32_t Cs_VornCompare::CkeckRoll_OK() const {
+    int32_t n = 0;
+    for (const Cs_RollVorn* cell : Cs_Roll) {
+        if (cell && cell->Roll_Ok) ++n;
+    }
+    return n;
+}
+
+void Cs_VornCompare::Update() {
+    const float now = Time::time();
+    if (PlayFlow_B == "PB_Ini") {
+        Ini_Compare();
+        SetSelectable(true);
+        ChangePlayFlow("PB_Play");
+    } else if (PlayFlow_B == "PB_Rolling") {
+        if (CkeckRoll_OK() == 4) {
+            win = 0;
+            if (Roll_Audio) Roll_Audio->Stop();
+            SettleTurn();
+            if (Roll_Audio) {
+                Roll_Audio->loop = false;
+                Roll_Audio->Play();
+            }
+            NowTimer = now;
+        }
+    } else if (PlayFlow_B == "PB_AddScore") {
+        if (now > NowTimer + 1.5f && AddScore()) {
+            NowTimer = now;
+            ChangePlayFlow("PB_CkLine");
+        }
+    } else if (PlayFlow_B == "PB_SubScore") {
+        if (now > NowTimer + 1.5f && SubScore()) {
+            NowTimer = now;
+            ChangePlayFlow("PB_CkLine");
+        }
+    } else if (PlayFlow_B == "PB_CkLine") {
+        Ck_Line();
+        Log::Info("LineType:" + std::to_string(LineType));
+        if (LineType < 1) {
+            ChangePlayFlow(Vorn_Data::WinScore < 1 ? "PB_Over" : "PB_Ini");
+        } else {
+            PayJackpot();
+        }
+    } else if (PlayFlow_B == "PB_AddScore2") {
+        if (now > NowTimer + 3.5f && AddScore()) {
+            NowTimer = now;
+            ChangePlayFlow("PB_Ini");
+            Object::Destroy(bigwin);
+            bigwin = nullptr;
+        }
+    }
+    Fun_Btn_SoundOff();
+}
+
+void Cs_VornCompare::SettleTurn() {
+    const int32_t h = Roll_Type[0];
+    const int32_t p = Roll_Type[std::clamp(Slt_type, 1, 3)];
+    int64_t& stake = Vorn_Data::WinScore;
+    if (p > h) {
+        win = NeedAddScore = stake;
+        SetText(Txt_Tip, "Win +" + std::to_string(win));
+        ChangePlayFlow("PB_AddScore");
+        if (Roll_Audio) Roll_Audio->clip = Roll_Win;
+        if (Cs_RollVorn* cell = Cs_Roll[Slt_type]) {
+            if (cell->Roll_Box) cell->Roll_Box->gameObject()->SetActive(true);
+            if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
+        }
+    } else if (p == h) {
+        SetText(Txt_Tip, English() ? "DRAW！1/2" : "平手！輸一半");
+        win = NeedAddScore = stake / 2;
+        ChangePlayFlow("PB_SubScore");
+        if (Roll_Audio) Roll_Audio->clip = RollStop;
+    } else {
+        NowTimer = Time::time();
+        ChangePlayFlow("PB_CkLine");
+        SetSelectable(false);
+        if (Roll_Audio) Roll_Audio->clip = RollStop;
+        stake = 0;
+        ShowBet();
+        SetText(Txt_Tip, English() ? "LOSE！！" : "輸了！！");
+    }
+}
+
+void Cs_VornCompare::StartCoinSoundIfFirst() {
+    if (NeedAddScore == win) Play(Roll_Audio, AddCoin, true);
+}
+
+bool Cs_VornCompare::AddScore() {
+    StartCoinSoundIfFirst();
+    int64_t a = NeedAddScore;
+    for (const CountRow& row : kCountRows) {
+        if (a > row.above) {
+            a -= row.step;
+            NeedAddScore = a;
+            Vorn_Data::WinScore += row.step;
+        }
+    }
+    SetText(Txt_Tip, NumberFormat::Plain(NeedAddScore));
+    ShowBet();
+    if (NeedAddScore > 0) return false;
+    if (Roll_Audio) Roll_Audio->Stop();
+    return true;
+}
+
+bool Cs_VornCompare::SubScore() {
+    StartCoinSoundIfFirst();
+    constexpr int64_t kJackpotMax = std::numeric_limits<int32_t>::max();
+    int64_t a = NeedAddScore;
+    for (const CountRow& row : kCountRows) {
+        if (a > row.above) {
+            a -= row.step;
+            NeedAddScore = a;
+            // A full jackpot stops growing instead of wrapping negative; the
+            // part it cannot hold stays with the player's stake.
+            const int64_t moved = std::min(row.step, kJackpotMax - Vorn_Data::JP_Score);
+            Vorn_Data::WinScore -= moved;
+            Vorn_Data::JP_Score = static_cast<int32_t>(Vorn_Data::JP_Score + moved);
+        }
+    }
+    SetText(Txt_Tip, NumberFormat::Plain(NeedAddScore));
+    ShowBet();
+    ShowJP();
+    if (NeedAddScore > 0) return false;
+    if (Roll_Audio) Roll_Audio->Stop();
+    SaveJackpot();
+    return true;
+}
+
+void Cs_VornCompare::Ck_Line() { LineType = CompareLineType(Roll_Type[1], Roll_Type[2], Roll_Type[3]); }
+
+void Cs_VornCompare::ShowWinBox() {
+    for (int32_t i = 1; i <= 3; ++i) {
+        Cs_RollVorn* cell = Cs_Roll[i];
+        if (!cell) continue;
+        if (cell->Roll_Box) cell->Roll_Box->gameObject()->SetActive(true);
+        if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
+    }
+}
+
+void Cs_VornCompare::PayJackpot() {
+    ShowWinBox();
+    win = LineWin[static_cast<size_t>(std::clamp(LineType, 1, 10) - 1)] + Vorn_Data::JP_Score;
+    SetText(Txt_Tip, English() ? "Bonus JP！！" : "連線彩金！！");
+
+    bigwin = Templates::Instantiate(kJackpotBanner, nullptr);
+    Cs_BigWin* banner = bigwin ? bigwin->GetComponent<Cs_BigWin>() : nullptr;
+    if (bigwin) {
+        Vector3 p = bigwin->position();
+        p.y = kBannerWorldY;
+        bigwin->SetPosition(p);
+        if (banner) banner->NeedShowScore = win;
+        bigwin->SetParent(gameObject(), true);
+    }
+
+    Vorn_Data::JP_Score = kJackpotStart;
+    SaveJackpot();
+    ShowBet();
+    ShowJP();
+    // The banner has not counted yet, so it still holds the full payout.
+    NeedAddScore = banner ? banner->NeedShowScore : win;
+    ChangePlayFlow("PB_AddScore2");
+    NowTimer = Time::time();
+}
+
+void Cs_VornCompare::Fun_Btn_SoundOff() {
+    const bool off = Vorn_Data::IsSoundOff;
+    if (Roll_Audio) Roll_Audio->volume = off ? 0.0f : 0.6f;
+    if (Sound_Audio) Sound_Audio->volume = off ? 0.0f : 1.0f;
+    if (Sound_Audio1) Sound_Audio1->volume = off ? 0.0f : 1.0f;
+}
+
+void Cs_VornCompare::ShowBet() {
+    SetText(Txt_Bet, std::string(ScoreLabel()) + NumberFormat::Plain(Vorn_Data::WinScore));
+}
+
+void Cs_VornCompare::ShowJP() {
+    SetText(Txt_JP, std::string(JackpotLabel()) + NumberFormat::Grouped(Vorn_Data::JP_Score));
+}
+
+void Cs_VornCompare::SetSelectable(bool on) {
+    for (::Button* b : {BTN_Slt, BTN_Slt01, BTN_Slt02}) {
+        if (b) b->interactable = on;
+    }
+}
+
+void Cs_VornCompare::SaveJackpot() {
+    PlayerPrefs::SetInt(kJackpotKey, Vorn_Data::JP_Score);
+    PlayerPrefs::Save();
+}

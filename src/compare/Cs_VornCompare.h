@@ -1,0 +1,93 @@
+// Cs_VornCompare: the double-up game entered from the slot table with a win.
+// The house cell (0) and three player cells (1..3) spin; the picked player
+// cell against the house doubles, halves (the half goes to the jackpot) or
+// loses the stake, and a line on the player cells pays its prize plus the
+// whole jackpot. Leaving hands the stake back to the table via Vorn_Data.
+//
+// Two guards keep every coin accounted for: a selection is taken only while
+// the flow waits for one ("PB_Play"), and the exit is refused while the cells
+// spin, a line is pending or a count runs, so no count is ever cut short.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+
+class AudioClip;
+class AudioSource;
+class Button;
+class Cs_RollVorn;
+class GameObject;
+class Image;
+class Text;
+
+class Cs_VornCompare : public Component {
+public:
+    std::string PlayFlow_B = "Nothing";
+    std::array<Cs_RollVorn*, 4> Cs_Roll{};
+    Text* Txt_JP = nullptr;
+    Text* Txt_Bet = nullptr;
+    Text* Txt_Tip = nullptr;
+    std::array<Image*, 3> Img_Slt{};
+    std::array<int32_t, 4> Roll_Type{};
+    ::Button* BTN_Slt = nullptr;
+    ::Button* BTN_Slt01 = nullptr;
+    ::Button* BTN_Slt02 = nullptr;
+    ::Button* BTN_Exit = nullptr;
+    std::array<Text*, 10> Txt_Line{};
+    std::array<int32_t, 10> Line_Rate{};
+    std::array<int64_t, 10> LineWin{};
+    GameObject* bigwin = nullptr;
+    int32_t Slt_type = 0;
+    int64_t win = 0;
+    int64_t NeedAddScore = 0;
+    // Clips: the click (never played here), spinning loop, stop, win, coin count loop.
+    const AudioClip* Button = nullptr;
+    const AudioClip* RollRuning = nullptr;
+    const AudioClip* RollStop = nullptr;
+    const AudioClip* Roll_Win = nullptr;
+    const AudioClip* AddCoin = nullptr;
+    AudioSource* Roll_Audio = nullptr;
+    AudioSource* Sound_Audio = nullptr;
+    AudioSource* Sound_Audio1 = nullptr;
+    int32_t LineType = 0;
+    float NowTimer = 0;
+
+    static constexpr int32_t kJackpotStart = 1000;
+
+    void ChangePlayFlow(const std::string& GoTo);
+    // Starts a turn on player cell type + 1; ignored unless the flow is in "PB_Play".
+    void DoSlt(int32_t type);
+    void FUN_BTN_Slt() { DoSlt(0); }
+    void FUN_BTN_Slt01() { DoSlt(1); }
+    void FUN_BTN_Slt02() { DoSlt(2); }
+    // Hands the stake back and closes the screen; ignored while a turn is busy.
+    void FUN_BTN_CompareExit();
+    void Ini_Compare();
+    int32_t CkeckRoll_OK() const;
+
+    bool AddScore();
+    bool SubScore();
+    void Ck_Line();
+    void ShowWinBox();
+    void Fun_Btn_SoundOff();
+
+    // States in which leaving would drop a spin, a pending line or a count.
+    bool IsTurnBusy() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void SettleTurn();
+    void PayJackpot();
+    void ShowBet();
+    void ShowJP();
+    void SetSelectable(bool on);
+    void StartCoinSoundIfFirst();
+    void SaveJackpot();
+};

@@ -1,0 +1,97 @@
+// The start-up screen: language, credit, screen set-up, the blink and the
+// one start-up ad, then the hand-over to the lobby.
+#include "screens/Loading.h"
+
+#include "ads/AdNetAInfo.h"
+#include "ads/AdNetBAgent.h"
+#include "ads/AdNetBInfo.h"
+#include "ads/Ads.h"
+#include "ads/AppOpenAdManager.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Templates.h"
+#include "platform/UI.h"
+#include "slot_core/GsData.h"
+#include "slot_core/MyTools.h"
+
+namespace {
+constexpr float kBlinkSeconds = 0.31f;
+constexpr int32_t kBlinksBeforeNetB = 16;
+constexpr int32_t kBlinksAtMost = 100;
+}  // namespace
+
+void Loading::Start() {
+    const SystemLanguage lang = Device::Language();
+    GsData::LanguageMode = (lang == SystemLanguage::Chinese || lang == SystemLanguage::ChineseTraditional) ? 0 : 1;
+    NowTimers = Time::time();
+
+    if (PlayerPrefs::HasKey(kCreditKey)) {
+        // A value that is not a number reads as 0 and is replaced below.
+        GsData::MyCoins = MyTools::GetLong(kCreditKey);
+        if (GsData::MyCoins < kLowestCredit) {
+            GsData::MyCoins = kFreshCredit;
+            MyTools::SetLong(kCreditKey, kFreshCredit);
+            PlayerPrefs::Save();
+        }
+    } else {
+        MyTools::SetLong(kCreditKey, GsData::MyCoins);
+        PlayerPrefs::Save();
+    }
+
+    Device::SetResolution(640, 960, true);
+    Device::SetNeverSleep(true);
+
+    Tcnt = 0;
+    NowTimers = Time::time();
+}
+
+void Loading::Update() {
+    Blink();
+    StepAds();
+}
+
+void Loading::Blink() {
+    const float now = Time::time();
+    if (now > NowTimers + kBlinkSeconds) {
+        Isshow = !Isshow;
+        if (Txt_Load) Txt_Load->gameObject()->SetActive(Isshow);
+        ++Tcnt;
+        NowTimers = now;
+    }
+}
+
+void Loading::StepAds() {
+    AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
+    AdNetBAgent* netB = Ads::MyAdNetB;
+    if (Pa == "ad_01") {
+        if (appOpen->IsAdAvailable()) {
+            appOpen->ShowAdIfAvailable();
+            Pa = "ad_02";
+        } else if (Tcnt < kBlinksBeforeNetB) {
+            // wait
+        } else if (netB && netB->IsReady()) {
+            netB->ShowAd();
+            Pa = "ad_03";
+        } else {
+            GoLobby();
+        }
+    } else if (Pa == "ad_02") {
+        if (appOpen->IsShowIngAd() > 2 || Tcnt > kBlinksAtMost) GoLobby();
+    } else if (Pa == "ad_03") {
+        if (AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped" ||
+            Tcnt > kBlinksAtMost) {
+            Pa = "ad_04";
+            AdNetBInfo::Ads_Flow = "";
+            AdNetAInfo::IsAdInterstitial_Close = "";
+            GoLobby();
+        }
+    }
+}
+
+void Loading::GoLobby() {
+    AdNetAInfo::BannerCmd = "Load";
+    Templates::Instantiate(kLobbyPath);
+    Object::Destroy(gameObject());
+}
