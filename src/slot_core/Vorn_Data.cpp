@@ -1,0 +1,268 @@
+// Spin generation and evaluation of Vorn_Data. Runs once per spin on the main
+// thread and in the math tools' inner loops, so it works on the static arrays
+// in place and never allocates.
+#include "slot_core/Vorn_Data.h"
+
+#include <cstring>
+
+// Vector code here would load whole groups of cells and counts right after
+// they were stored one by one, which stalls store-to-load forwarding and made
+// a spin twice as slow. The arrays are too short to gain from it anyway.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-vectorize")
+#endif
+
+namespace {
+
+// The evaluation reads each cell as a code 0..15: symbols 0..8, 9 for a window
+// that Get_All_Fin(9) filled, and 15 for anything else. Codes 10..15 are no
+// symbol: they form no line and are not counted, so a bad cell value can never
+// index past the end of an array.
+constexpr uint32_t kNoSymbol = 15;
+
+struct Cells {
+    uint32_t v[9];
+};
+
+[[gnu::noinline]] void Sanitize(Cells& c) {
+    for (auto& v : c.v) v = v < 10u ? v : kNoSymbol;
+}
+
+inline Cells LoadCells() {
+    Cells c;
+    const int32_t* f = Vorn_Data::Roll_Frame.data();
+    c.v[0] = static_cast<uint32_t>(f[0]);
+    uint32_t any = c.v[0];
+#pragma GCC unroll 9
+    for (int i = 1; i < 9; ++i) {
+        c.v[i] = static_cast<uint32_t>(f[i]);
+        any |= c.v[i];
+    }
+    if (any > kNoSymbol) [[unlikely]] Sanitize(c);
+    return c;
+}
+
+// Result of a line for every triple of codes (x, y, z) at index x<<8 | y<<4 | z:
+// bit 8 set when the line wins, bits 0..3 its mode (the symbol of three alike,
+// 9 for red and blue sevens mixed), 0 when it does not.
+constexpr std::array<uint16_t, 4096> kLineResult = [] {
+    std::array<uint16_t, 4096> t{};
+    auto seven = [](uint32_t v) { return v == 7 || v == 8; };
+    for (uint32_t x = 0; x < 16; ++x) {
+        for (uint32_t y = 0; y < 16; ++y) {
+            for (uint32_t z = 0; z < 16; ++z) {
+                uint16_t r = 0;
+                if (x < 10 && x == y && y == z) {
+                    r = static_cast<uint16_t>(0x100 | x);
+                } else if (seven(x) && seven(y) && seven(z)) {
+                    r = 0x100 | 9;
+                }
+                t[x << 8 | y << 4 | z] = r;
+            }
+        }
+    }
+    return t;
+}();
+
+// Whether a count of n (0..15, sevens merged in row 7) of symbol s pays: from
+// four of any symbol, or three from the bell up.
+constexpr bool CountPays(int s, int n) { return n >= 4 || (n == 3 && s >= 4); }
+// Count prize in line bets by symbol and count, 0 where nothing pays.
+constexpr std::array<std::array<int32_t, 16>, 8> kCountPrize = [] {
+    std::array<std::array<int32_t, 16>, 8> t{};
+    for (int s = 0; s < 8; ++s) {
+        for (int n = 0; n < 10; ++n) t[s][n] = CountPays(s, n) ? Vorn_Data::Rate_TypeData[s][n - 3] : 0;
+    }
+    return t;
+}();
+// Bit s when a count of n of symbol s pays.
+constexpr std::array<std::array<uint32_t, 16>, 8> kCountPaysBit = [] {
+    std::array<std::array<uint32_t, 16>, 8> t{};
+    for (int s = 0; s < 8; ++s) {
+        for (int n = 0; n < 10; ++n) t[s][n] = CountPays(s, n) ? 1u << s : 0u;
+    }
+    return t;
+}();
+
+// The count of each code, four bits per code (a count is at most 9), kept in a
+// register: counting through memory would chain stores and loads.
+inline uint64_t CountCodes(const Cells& c) {
+    uint64_t packed = 0;
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) packed += uint64_t{1} << (4 * c.v[i]);
+    return packed;
+}
+
+inline uint32_t CountOf(uint64_t packed, int code) { return static_cast<uint32_t>(packed >> (4 * code) & 15u); }
+
+}  // namespace
+
+void Vorn_Data::Reset() {
+    MyCoins = 10000;
+    JP_Score = 1000;
+    OneBet = 80;
+    BetMax = 2560;
+    TotalBet = 0;
+    WinScore = 0;
+    Roll_Tx.clear();
+    Roll_Frame.fill(0);
+    Roll_Win.fill(0);
+    Roll_WinAny7.fill(0);
+    LineWin.fill(0);
+    LineWinMode.fill(0);
+    Conpare_OK = false;
+    BigWinScore = 0;
+    IsSoundOff = false;
+    IsBigWin = false;
+    NoWin_Cnt = 0;
+    NowPlay_Cnt = 0;
+    Next_9Type_Cnt = Random::Range(First_9Type_Min, First_9Type_End);
+    Roll_Num.fill(0);
+    LineName = {"荔枝", "橘子", "葡萄", "西瓜", "銅鐘", "星星", "BAR", "紅7", "藍7", "ANY 7"};
+}
+
+void Vorn_Data::Get_Roll_Fin() {
+    const int32_t r = Random::Range(0, AllSame_Range);
+    if (r < AllSame_Odds) {
+        // The rare all-same window: the counters are not consulted.
+        const int32_t a = Random::Range(0, AllSame_LowRange);
+        const int32_t s = a < AllSame_LowOdds ? Random::Range(0, AllSame_LowEnd) : Random::Range(AllSame_LowEnd, 9);
+        Get_All_Fin(s);
+    } else {
+        Get_Normal_Fin(FinList_M1);
+        if (NoWin_Cnt >= NoWin_Limit) Get_OneLine_Fin();
+        if (NowPlay_Cnt >= Next_9Type_Cnt) {
+            // Overwrites any forced line of this spin.
+            NowPlay_Cnt = 0;
+            Get_9Roll_Fin();
+            Next_9Type_Cnt = Random::Range(Next_9Type_Min, Next_9Type_End);
+        }
+    }
+
+    Check_Line();
+    Check_RollNum();
+    Get_WinScore();
+
+    NoWin_Cnt += 1;
+    if (WinScore > 0) NoWin_Cnt = 0;
+    NowPlay_Cnt += 1;
+}
+
+void Vorn_Data::Get_Normal_Fin(std::span<const int32_t> FinList) {
+    if (FinList.empty()) return;  // nothing to draw from: keep the window
+    const int32_t n = static_cast<int32_t>(FinList.size());
+    for (int32_t i = 0; i < 9; ++i) Roll_Frame[i] = FinList[Random::Range(0, n)];
+}
+
+void Vorn_Data::Get_All_Fin(int32_t type) {
+    if (type < 0 || type > 9) return;
+    Roll_Frame.fill(type);
+}
+
+void Vorn_Data::Get_9Roll_Fin() {
+    int32_t s = Random::Range(0, 9);
+    for (int32_t i = 0; i < 9; ++i) {
+        Roll_Frame[i] = s;
+        s = s == 8 ? 0 : s + 1;
+    }
+}
+
+void Vorn_Data::Get_OneLine_Fin() {
+    const int32_t L = Random::Range(0, 8);
+    const int32_t v = Roll_Frame[L];
+    Roll_Frame[LineData[L][0]] = v;
+    Roll_Frame[LineData[L][1]] = v;
+    Roll_Frame[LineData[L][2]] = v;
+}
+
+void Vorn_Data::Check_Line() {
+    // Table lookups instead of branches: which lines win is data-dependent
+    // and would mispredict, and this runs in the math report's inner loop.
+    const Cells c = LoadCells();
+    uint32_t win[8];
+#pragma GCC unroll 8
+    for (int32_t L = 0; L < 8; ++L) {
+        const auto& line = LineData[L];
+        const uint32_t r = kLineResult[c.v[line[0]] << 8 | c.v[line[1]] << 4 | c.v[line[2]]];
+        win[L] = r >> 8;
+        LineWin[L] = static_cast<int32_t>(win[L]);
+        LineWinMode[L] = static_cast<int32_t>(r & 15u);
+    }
+    LineWin[8] = LineWin[9] = 0;
+    LineWinMode[8] = LineWinMode[9] = 0;
+    // A cell is marked when any line through it won.
+#pragma GCC unroll 9
+    for (int32_t i = 0; i < 9; ++i) {
+        uint32_t marked = 0;
+#pragma GCC unroll 8
+        for (int32_t L = 0; L < 8; ++L) {
+            if (LineData[L][0] == i || LineData[L][1] == i || LineData[L][2] == i) marked |= win[L];
+        }
+        Roll_Win[i] = static_cast<int32_t>(marked);
+    }
+}
+
+void Vorn_Data::Check_RollNum() {
+    const Cells c = LoadCells();
+    const uint64_t packed = CountCodes(c);
+    uint32_t n[9];
+#pragma GCC unroll 9
+    for (int32_t s = 0; s < 9; ++s) n[s] = CountOf(packed, s);
+    n[7] += n[8];
+#pragma GCC unroll 9
+    for (int32_t s = 0; s < 9; ++s) Roll_Num[s] = static_cast<int32_t>(n[s]);
+    // Marking every paying symbol in one pass over the cells is the same as
+    // calling Set_Roll_Win for each of them in turn.
+    uint32_t symbols = 0;
+#pragma GCC unroll 8
+    for (int32_t s = 0; s < 8; ++s) symbols |= kCountPaysBit[s][n[s]];
+    symbols |= (symbols & 0x80u) << 1;  // sevens pay together: the blue ones too
+#pragma GCC unroll 9
+    for (int32_t i = 0; i < 9; ++i) Roll_Win[i] |= static_cast<int32_t>(symbols >> c.v[i] & 1u);
+}
+
+void Vorn_Data::Set_Roll_Win(int32_t type) {
+    for (int32_t i = 0; i < 9; ++i) {
+        if (Roll_Frame[i] == type) Roll_Win[i] = 1;
+    }
+}
+
+void Vorn_Data::Get_WinScore() {
+    // Taken in 64 bits: the same as 32-bit products for every bet the buttons
+    // allow, and no overflow for any other TotalBet.
+    const int64_t b = TotalBet / 8;
+
+    int32_t countRate = 0;
+    uint32_t most = 0;
+#pragma GCC unroll 8
+    for (int32_t s = 0; s < 8; ++s) {
+        // Roll_Num as Check_RollNum left it; anything above 15 is no count of nine cells.
+        const uint32_t n = static_cast<uint32_t>(Roll_Num[s]);
+        const uint32_t m = n < 16u ? n : 0u;
+        countRate += kCountPrize[s][m];
+        most |= m >= 7u;
+    }
+
+    int32_t lineRate = 0;
+#pragma GCC unroll 8
+    for (int32_t L = 0; L < 8; ++L) {
+        const uint32_t mode = static_cast<uint32_t>(LineWinMode[L]);
+        const int32_t rate = Rate_LineData[mode < 10u ? mode : 0];
+        lineRate += (LineWin[L] > 0) & (mode < 10u) ? rate : 0;
+    }
+    int64_t win = b * countRate + b * lineRate;
+    bool big = most != 0;
+
+    const uint64_t packed = CountCodes(LoadCells());
+#pragma GCC unroll 9
+    for (int32_t s = 0; s < 9; ++s) Roll_Num[s] = static_cast<int32_t>(CountOf(packed, s));
+
+    // Every symbol exactly once: each of the nine count nibbles is 1.
+    if ((packed & 0xFFFFFFFFFull) == 0x111111111ull) {
+        win += b * Rate_LineData[9];
+        big = true;
+        Roll_Win.fill(1);
+    }
+    WinScore = win;
+    IsBigWin = big;
+}
