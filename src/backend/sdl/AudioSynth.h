@@ -1,0 +1,17 @@
+// The game's sounds, made in code at start-up: no sound files to ship. Each
+// clip is 16-bit signed stereo PCM; the looping ones join seamlessly (whole
+// cycles of every partial, ticks evenly spaced).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace AudioSynth {
+
+// "button", "reel_spin", "reel_stop", "win", "coin_count"; anything else
+// gets a soft beep.
+bool IsKnownClip(const std::string& name);
+std::vector<int16_t> Clip(const std::string& name, int sampleRate);
+
+}  // namespace AudioSynth

@@ -1,0 +1,409 @@
+// The SDL desktop front end: window, frame loop, input, sound, and the
+// offscreen runs for screenshots and scenario scripts.
+#include "backend/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "backend/Scenario.h"
+#include "backend/Shortcuts.h"
+#include "backend/sdl/AdOverlayView.h"
+#include "backend/sdl/Offscreen.h"
+#include "backend/sdl/SceneRenderer.h"
+#include "backend/sdl/SdlAudio.h"
+#include "backend/sdl/SpriteCache.h"
+#include "backend/sdl/WindowState.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/UI.h"
+#include "platform/adsdk/AdSdkHost.h"
+
+namespace {
+
+constexpr const char* kTitle = "Vorn Fruit";
+constexpr const char* kWindowClass = "vornfruit";
+// A long stall (a debugger, a dragged window) must not fast-forward the game.
+constexpr double kMaxFrameSeconds = 0.1;
+
+void NoDisplay(const std::string& why) {
+    std::fprintf(stderr, "vornfruit: no display available (%s); use --headless to run without a window\n", why.c_str());
+}
+
+// The shortcut table's name for a key, or nullptr.
+const char* ShortcutKey(const SDL_Keysym& key) {
+    if (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return nullptr;
+    switch (key.sym) {
+        case SDLK_SPACE: return "Space";
+        case SDLK_UP: case SDLK_KP_8: return "Up";
+        case SDLK_DOWN: case SDLK_KP_2: return "Down";
+        case SDLK_m: return "M";
+        case SDLK_a: return "A";
+        case SDLK_p: return "P";
+        case SDLK_s: return "S";
+        case SDLK_RETURN: case SDLK_KP_ENTER: return "Enter";
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return "Escape";
+        default: return nullptr;
+    }
+}
+
+bool IsFullScreenToggle(const SDL_Keysym& key) {
+    return key.sym == SDLK_F11 || ((key.mod & KMOD_ALT) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
+}
+
+void SetIcon(SDL_Window* window, const std::string& assetDir) {
+    std::string error;
+    if (SDL_Surface* icon = RasteriseSvg(assetDir + "/icon.svg", 128, 128, &error)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+// Default window: the full 640 x 960 when it fits the screen, else scaled
+// down to 90 % of the usable height.
+void DefaultSize(int& w, int& h) {
+    w = static_cast<int>(kLogicalWidth);
+    h = static_cast<int>(kLogicalHeight);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h * 9 / 10 < h) {
+        h = std::max(WindowState::kMinHeight, usable.h * 9 / 10);
+        w = h * 2 / 3;
+    }
+}
+
+class App {
+public:
+    explicit App(const AppOptions& options) : options_(options) {}
+    ~App() { Shutdown(); }
+
+    int Run(const std::function<void()>& bootGame);
+
+private:
+    bool Start();
+    void Shutdown();
+    void HandleEvent(const SDL_Event& e);
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    Vector2 WindowToLogical(float wx, float wy) const;
+    void SetFullScreen(bool on);
+    void RememberWindowedSize();
+
+    const AppOptions& options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool ttf_ = false;
+    bool vsync_ = false;
+    std::unique_ptr<SceneRenderer> scene_;
+    SdlAudio audio_;
+    PointerRouter pointer_;
+    WindowState state_;
+    bool minimised_ = false;
+    bool quit_ = false;
+    bool neverSleep_ = false;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+};
+
+bool App::Start() {
+    // Window class and app name before the video system starts.
+    setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Touch is handled as touch; the mouse events SDL makes from it would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        NoDisplay(SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+        NoDisplay(std::string("video driver \"") + driver + "\" has no screen");
+        return false;
+    }
+
+    state_ = WindowState::Load(options_.configDir);
+    int w = state_.width, h = state_.height;
+    if (w <= 0 || h <= 0) DefaultSize(w, h);
+    const bool fullscreen = options_.fullscreen || state_.fullscreen;
+    state_.width = w;
+    state_.height = h;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+        NoDisplay(SDL_GetError());
+        return false;
+    }
+    state_.fullscreen = fullscreen;
+    SDL_SetWindowMinimumSize(window_, WindowState::kMinWidth, WindowState::kMinHeight);
+    SetIcon(window_, options_.assetDir);
+
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        NoDisplay(SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    } else {
+        ttf_ = true;
+    }
+    scene_ = std::make_unique<SceneRenderer>(renderer_, options_.assetDir);
+    audio_.Open();
+    return true;
+}
+
+void App::Shutdown() {
+    audio_.Close();
+    scene_.reset();
+    if (ttf_) TTF_Quit();
+    ttf_ = false;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+Vector2 App::WindowToLogical(float wx, float wy) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // Window points to output pixels (they differ on HiDPI screens).
+    const float px = wx * static_cast<float>(ow) / static_cast<float>(std::max(1, ww));
+    const float py = wy * static_cast<float>(oh) / static_cast<float>(std::max(1, wh));
+    return Viewport::Fit(ow, oh).ToLogical(px, py);
+}
+
+void App::RememberWindowedSize() {
+    if (state_.fullscreen || minimised_) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w >= WindowState::kMinWidth && h >= WindowState::kMinHeight) {
+        state_.width = w;
+        state_.height = h;
+    }
+}
+
+void App::SetFullScreen(bool on) {
+    if (on) RememberWindowedSize();
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("cannot change full screen: ") + SDL_GetError());
+        return;
+    }
+    state_.fullscreen = on;
+    if (!on && state_.width > 0) SDL_SetWindowSize(window_, state_.width, state_.height);
+}
+
+void App::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            AdSdkHost::SetAppForeground(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            AdSdkHost::SetAppForeground(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            pointer_.Cancel();
+            AdSdkHost::SetAppForeground(false);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (minimised_) AdSdkHost::SetAppForeground(true);
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            RememberWindowedSize();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            break;
+        default:
+            break;
+    }
+}
+
+void App::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                pointer_.Down(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                pointer_.Up(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            // One finger at a time, as the UI has one pressed button.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const Vector2 p = WindowToLogical(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+            if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                pointer_.Down(p);
+            } else if (e.type == SDL_FINGERUP && fingerDown_ && e.tfinger.fingerId == finger_) {
+                fingerDown_ = false;
+                pointer_.Up(p);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (IsFullScreenToggle(e.key.keysym)) {
+                SetFullScreen(!state_.fullscreen);
+            } else if (const char* key = ShortcutKey(e.key.keysym)) {
+                Shortcuts::Handle(key);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+int App::Run(const std::function<void()>& bootGame) {
+    if (!Start()) return 2;
+    bootGame();
+
+    Engine& engine = Engine::Instance();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    int64_t frames = 0;
+    while (!quit_ && !Device::QuitRequested()) {
+        SDL_Event e;
+        if (minimised_) {
+            // Nothing to show: wait for events instead of spinning.
+            if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
+        }
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (quit_ || Device::QuitRequested()) break;
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, kMaxFrameSeconds);
+        last = now;
+        engine.Frame(static_cast<float>(dt));
+        audio_.Sync();
+        if (Device::NeverSleep() != neverSleep_) {
+            neverSleep_ = Device::NeverSleep();
+            neverSleep_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        }
+        ++frames;
+        if (options_.frames >= 0 && frames >= options_.frames) break;
+        if (minimised_) continue;
+
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        scene_->Render(ow, oh);
+        SDL_RenderPresent(renderer_);
+        if (!vsync_) {
+            // No vsync to pace us: about 60 frames a second.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
+    }
+    Log::Info("window closed after " + std::to_string(frames) + " frames");
+    RememberWindowedSize();
+    state_.Save(options_.configDir);
+    PlayerPrefs::Save();
+    return 0;
+}
+
+// --screenshot and --script: fixed frame time, software rendering into a
+// picture, no window, no sound.
+int RunOffscreen(const AppOptions& options, const std::function<void()>& bootGame) {
+    Scenario scenario;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!Scenario::Load(options.script, scenario, &error)) {
+            std::fprintf(stderr, "vornfruit: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    OffscreenRenderer target(static_cast<int>(kLogicalWidth), static_cast<int>(kLogicalHeight), options.assetDir);
+    if (!target.ok()) {
+        std::fprintf(stderr, "vornfruit: %s\n", target.error().c_str());
+        return 2;
+    }
+    bootGame();
+
+    int failures = 0;
+    PointerRouter pointer;
+    ScenarioRunner::Hooks hooks;
+    hooks.screenshot = [&](const std::string& path) { return target.SavePng(path); };
+    hooks.click = [&](Vector2 p) {
+        pointer.Down(p);
+        pointer.Up(p);
+    };
+    ScenarioRunner runner(std::move(scenario), hooks);
+    const bool scripted = !options.script.empty();
+    bool screenshotDue = !options.screenshot.empty();
+
+    Engine& engine = Engine::Instance();
+    const float dt = options.headlessDt > 0 ? options.headlessDt : 1.0f / 60.0f;
+    double time = 0;
+    int64_t frames = 0;
+    for (;;) {
+        if (scripted) runner.Step(static_cast<float>(time), frames);
+        if (screenshotDue && frames >= options.screenshotFrame) {
+            if (!target.SavePng(options.screenshot)) ++failures;
+            screenshotDue = false;
+        }
+        if (Device::QuitRequested()) break;
+        if (!screenshotDue && (!scripted || runner.Finished())) break;
+        if (options.frames >= 0 && frames >= options.frames) {
+            if (scripted && !runner.Finished()) {
+                Log::Error("scenario: stopped by --frames after " + std::to_string(frames) + " frames, " +
+                           std::to_string(runner.StepsRun()) + " step(s) run");
+                ++failures;
+            }
+            break;
+        }
+        engine.Frame(dt);
+        time += dt;
+        ++frames;
+    }
+    failures += runner.Failures();
+    if (scripted) {
+        Log::Info("scenario: " + std::to_string(runner.StepsRun()) + " step(s) run, " +
+                  std::to_string(runner.Failures()) + " failed, " + std::to_string(frames) + " frames");
+    }
+    PlayerPrefs::Save();
+    return failures > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunSdl(const AppOptions& options, const std::function<void()>& bootGame) {
+    if (!options.screenshot.empty() || !options.script.empty()) return RunOffscreen(options, bootGame);
+    App app(options);
+    return app.Run(bootGame);
+}
