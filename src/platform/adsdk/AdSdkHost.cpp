@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/adsdk/AdSdkA.h"
@@ -457,6 +458,14 @@ using AdSdk::Runtime;
 
 void AdSdkHost::Advance(double realSeconds) { Runtime::Get().Advance(realSeconds); }
 void AdSdkHost::RunMainThreadActions() { Runtime::Get().RunMain(); }
+void AdSdkHost::AttachToEngine() {
+    Engine::Instance().AddFrameHook([](float realDt) {
+        Advance(realDt);
+        RunMainThreadActions();
+    });
+    Engine::Instance().SetPauseQuery([] { return FullScreenShowing(); });
+}
+
 void AdSdkHost::Reset() { Runtime::Get().Reset(); }
 AdOverlay AdSdkHost::Overlay() { return Runtime::Get().Overlay(); }
 bool AdSdkHost::FullScreenShowing() { return Runtime::Get().FullScreenShowing(); }

@@ -52,6 +52,9 @@ public:
     static void Advance(double realSeconds);
     // Once per frame on the main thread: network A's ExecuteInUpdate actions.
     static void RunMainThreadActions();
+    // Installs both of the above as an Engine frame hook, and FullScreenShowing
+    // as the Engine's pause query. Engine::Reset drops them: call again after it.
+    static void AttachToEngine();
     // Tests: stops the SDK thread, drops pending events, ads, banners, records,
     // event handlers and settings, and sets SDK time back to 0.
     static void Reset();
