@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/UI.h"
 #include "util/TextGradient.h"
 
 // Failure messages show colours as (r,g,b,a).
@@ -115,6 +116,31 @@ TEST(TextGradient, RecoloursAgainOnEveryRebuild) {
     gradient.ModifyMesh(verts);
     EXPECT_EQ(verts[0].color, (Color32{0, 255, 0, 255}));
     EXPECT_EQ(verts[4].color, (Color32{0, 127, 0, 255}));
+}
+
+// Through the UI model: a label's mesh comes out of Text with the gradient
+// applied, top edge in the top colour (the mesh is built y-up).
+TEST(TextGradient, ColoursATwoLineLabelBuiltByTheUiModel) {
+    TextGradient gradient;
+    Text label;
+    label.text = "777\n777";
+    label.meshEffects.push_back(&gradient);
+    const std::vector<UIVertex>& mesh = label.Mesh();
+    ASSERT_EQ(mesh.size(), 8u) << "one quad per line";
+    // Quads run top-left, top-right, bottom-right, bottom-left.
+    EXPECT_EQ(mesh[0].color, (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(mesh[1].color, (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(mesh[2].color, (Color32{127, 127, 127, 255})) << "seam between the lines";
+    EXPECT_EQ(mesh[4].color, (Color32{127, 127, 127, 255})) << "seam between the lines";
+    EXPECT_EQ(mesh[6].color, (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(mesh[7].color, (Color32{0, 0, 0, 255}));
+
+    gradient.topColor = {255, 0, 0, 255};
+    label.text = "7";  // a rebuild hands the new mesh to the effect again
+    const std::vector<UIVertex>& rebuilt = label.Mesh();
+    ASSERT_EQ(rebuilt.size(), 4u);
+    EXPECT_EQ(rebuilt[0].color, (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(rebuilt[3].color, (Color32{0, 0, 0, 255}));
 }
 
 }  // namespace
