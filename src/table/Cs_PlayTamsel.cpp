@@ -1,0 +1,138 @@
+// Slot table controller: set-up at creation and before the first frame, the
+// flow state, the credit store and the way back to the lobby.
+#include "table/Cs_PlayTamsel.h"
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/NumberFormat.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Templates.h"
+#include "platform/UI.h"
+#include "screens/Cs_MsgTip.h"
+#include "slot_core/GsData.h"
+#include "slot_core/MyTools.h"
+#include "slot_core/Vorn_Data.h"
+#include "table/Cs_RollVorn.h"
+
+void Cs_PlayTamsel::ChangePlayFlow(const std::string& GoTo) {
+    Log::Info(Play_Pa + "-->" + GoTo);
+    Play_Pa = GoTo;
+}
+
+int32_t Cs_PlayTamsel::CkeckRoll_OK() const {
+    int32_t n = 0;
+    for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
+        if (Cs_Roll[i] && Cs_Roll[i]->Roll_Ok) ++n;
+    }
+    return n;
+}
+
+const char* Cs_PlayTamsel::Lang(const char* zh, const char* en) { return GsData::LanguageMode == 0 ? zh : en; }
+
+void Cs_PlayTamsel::StoreCredit() {
+    MyTools::SetLong("Vorn_Credit", Vorn_Data::MyCoins);
+    PlayerPrefs::Save();
+}
+
+void Cs_PlayTamsel::RaiseBetMax() {
+    if (Vorn_Data::MyCoins > 1000000) Vorn_Data::BetMax = 10240;
+    if (Vorn_Data::MyCoins > 100000000) Vorn_Data::BetMax = 40960;
+}
+
+void Cs_PlayTamsel::Awake() {
+    Vorn_Data::Roll_Tx = Roll_Tx;
+    Vorn_Data::MyCoins = GsData::MyCoins;
+    RaiseBetMax();
+    Roll_Audio = gameObject()->AddComponent<AudioSource>();
+    Roll_Audio->rolloffMode = AudioRolloffMode::Linear;
+    Sound_Audio = gameObject()->AddComponent<AudioSource>();
+    Sound_Audio->rolloffMode = AudioRolloffMode::Linear;
+}
+
+void Cs_PlayTamsel::Start() {
+    Ads_cnt = Ads_NeedCnt;
+    if (PlayerPrefs::HasKey("Ads_cnt")) {
+        Ads_cnt = PlayerPrefs::GetInt("Ads_cnt");
+        Log::Info("Ads_cnt:" + std::to_string(Ads_cnt));
+    } else {
+        PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
+        PlayerPrefs::Save();
+    }
+    if (Txt_AdsCnt) Txt_AdsCnt->text = "Ads:" + std::to_string(Ads_cnt);
+    if (WaitUI) WaitUI->SetActive(false);
+    for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
+        if (Cs_Roll[i]) Cs_Roll[i]->SetIni(Roll_Tx, static_cast<int32_t>(i));
+    }
+    if (BTN_Stop) BTN_Stop->gameObject()->SetActive(false);
+    if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
+    Vorn_Data::TotalBet = Vorn_Data::OneBet;
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    if (Txt_WinScore) Txt_WinScore->text = "0";
+    if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
+    if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(false);
+    ChangePlayFlow("PA_Init");
+}
+
+void Cs_PlayTamsel::OnDestroy() {
+    // The coin effect is a top-level object; it leaves with the table.
+    DestroyFlyCoin();
+}
+
+void Cs_PlayTamsel::GoLobby() {
+    // Whatever happened since the last store (a reward paid while leaving),
+    // the lobby and the next table start from the credit the table had.
+    GsData::MyCoins = Vorn_Data::MyCoins;
+    StoreCredit();
+    Templates::Instantiate("Prefabs/MyLobby");
+    Object::Destroy(gameObject());
+}
+
+bool Cs_PlayTamsel::CompareOpen() const {
+    for (const auto& child : gameObject()->children()) {
+        if (child.get() == CompareUI && !child->IsDestroyed()) return true;
+    }
+    return false;
+}
+
+void Cs_PlayTamsel::Stamp() { NowTimers = Time::time(); }
+
+bool Cs_PlayTamsel::Since(float seconds) const { return Time::time() > NowTimers + seconds; }
+
+void Cs_PlayTamsel::Click() {
+    if (!Sound_Audio) return;
+    Sound_Audio->clip = Button;
+    Sound_Audio->Play();
+}
+
+void Cs_PlayTamsel::ShowCompareButtons(bool on) {
+    for (::Button* b : {BTN_Compare, BTN_AddSCore}) {
+        if (!b) continue;
+        b->interactable = on;
+        b->gameObject()->SetActive(on);
+    }
+}
+
+void Cs_PlayTamsel::DestroyFlyCoin() {
+    if (FlyCoin) Object::Destroy(FlyCoin);
+    FlyCoin = nullptr;
+}
+
+void Cs_PlayTamsel::DestroyBigWin() {
+    if (bigwin) Object::Destroy(bigwin);
+    bigwin = nullptr;
+}
+
+void Cs_PlayTamsel::ShowMsg(const std::string& text, const std::string& no, const std::string& go,
+                            const std::string& ok, const std::string& mode) {
+    if (MsgTip) MsgTip->SetActive(true);
+    if (Js_Tip) Js_Tip->SetText(text, no, go, ok, mode);
+}
+
+bool Cs_PlayTamsel::MsgOpen() const { return MsgTip && MsgTip->activeSelf(); }
+
+void Cs_PlayTamsel::SetAuto(bool on) {
+    IsAutoPlay = on;
+    if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(on);
+}

@@ -1,0 +1,169 @@
+// Cs_PlayTamsel: the slot table's controller. It owns the table's play flow
+// (the static state Play_Pa, moved only through ChangePlayFlow and examined
+// once per frame), the bet and control buttons, the win presentation and the
+// table's ad requests.
+//
+// Files: Cs_PlayTamsel.cpp (set-up, flow state, lobby exit, credit store),
+// Cs_PlayTamsel_Flow.cpp (per-frame dispatch and ad-purpose rewards),
+// Cs_PlayTamsel_Controls.cpp (button handlers), Cs_PlayTamsel_Win.cpp
+// (count-up, coin effect, win frames), Cs_PlayTamsel_Ads.cpp (ad requests).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+
+class AudioClip;
+class AudioSource;
+class Button;
+class Cs_FreeCoins;
+class Cs_MsgTip;
+class Cs_RollVorn;
+class GameObject;
+class Image;
+class Sprite;
+class Text;
+
+class Cs_PlayTamsel : public Component {
+public:
+    // Current flow state; "" until the first table starts. Static, so it
+    // outlives a table; every new table sets "PA_Init" before its first frame.
+    static inline std::string Play_Pa = "";
+
+    // --- Wired by the template -------------------------------------------
+    std::vector<const Sprite*> Roll_Tx;      // 18 symbol sprites, plain and lit
+    std::vector<Cs_RollVorn*> Cs_Roll;       // cells 0..8, row by row
+    Image* PayTableUI = nullptr;
+    Text* Txt_TotalBet = nullptr;
+    Text* Txt_Credit = nullptr;
+    Text* Txt_WinScore = nullptr;
+    Text* Txt_AdsCnt = nullptr;
+    Text* Txt_GameTip = nullptr;
+    ::Button* BTN_Spin = nullptr;
+    ::Button* BTN_Stop = nullptr;
+    ::Button* BTN_Compare = nullptr;
+    ::Button* BTN_AddSCore = nullptr;
+    Image* Img_IsAuto = nullptr;
+    ::Button* MyBTN_SoundOff = nullptr;
+    std::array<const Sprite*, 2> Sound_Tx{};  // 0 sound on, 1 sound off
+    GameObject* WaitUI = nullptr;
+    GameObject* LoadWaitUI = nullptr;
+    const AudioClip* Button = nullptr;  // click
+    const AudioClip* RollRuning = nullptr;
+    const AudioClip* RollStop = nullptr;
+    const AudioClip* Roll_Win = nullptr;
+    const AudioClip* AddCoin = nullptr;
+    int32_t Ads_cnt = 0;
+    int32_t Ads_NeedCnt = 2;
+    int32_t Ads_mode = 0;  // network alternation bit shared by the table's requests
+    GameObject* MsgTip = nullptr;
+    Cs_MsgTip* Js_Tip = nullptr;
+    Cs_FreeCoins* cs_freecoins = nullptr;
+
+    // --- Running state (the template leaves these alone) ------------------
+    GameObject* CompareUI = nullptr;
+    bool IsAutoPlay = false;
+    bool IsPayTableUI = false;
+    GameObject* FlyCoin = nullptr;
+    int64_t NeedAddScore = 0;
+    GameObject* bigwin = nullptr;
+    AudioSource* Roll_Audio = nullptr;
+    AudioSource* Sound_Audio = nullptr;
+    float NowTimers = 0;
+
+    // A wait for an interstitial's end gives up after this many seconds of
+    // game time (which stands still while a full-screen ad covers the game),
+    // so an ad that fails to show or never reports its end cannot trap the table.
+    static constexpr float kAdWaitLimit = 5.0f;
+
+    // Logs "old-->new" and moves the flow.
+    static void ChangePlayFlow(const std::string& GoTo);
+    // Number of the nine cells that have stopped.
+    int32_t CkeckRoll_OK() const;
+
+    // Buttons.
+    void Fun_BTN_Spin();
+    void Fun_BTN_Stop();
+    void Fun_BTN_BetMax();
+    void Fun_BTN_BetAdd();
+    void Fun_BTN_BetSub();
+    void Fun_BTN_AutoPlay();
+    void Fun_BTN_PayTable();
+    void Fun_BTN_Compare();
+    void Fun_BTN_AddScore();
+    void Fun_Btn_SoundOff();
+    void Fun_Btn_GameQuit();
+    void Fun_Btn_FreeCoins();
+
+    // Win presentation.
+    bool AddScore();
+    void Set_FlyCoin();
+    void ShowWinBox();
+
+    // Interstitial requests: ShowAppAds reports whether one was asked for.
+    bool ShowAppAds();
+    void ShowAds();
+
+    // Write the table credit under "Vorn_Credit" and save the store.
+    static void StoreCredit();
+    // Copy the credit to the shared balance, store it, open the lobby and
+    // destroy the table.
+    void GoLobby();
+
+    // Coin effect template for a win.
+    static const char* FlyCoinPath(int64_t winScore);
+    // The bet ceiling rule: raised by a large credit, never lowered.
+    static void RaiseBetMax();
+    // The compare game is open over the table.
+    bool CompareOpen() const;
+
+    // Texts in the current language.
+    static const char* Lang(const char* zh, const char* en);
+
+    // The network choice shared by every ad request: when both networks have
+    // the kind ready the bit alternates them (not 0: network A, then 0; 0:
+    // network B, then 1); otherwise whichever has one. True if one was asked for.
+    enum class AdKind { Interstitial, Rewarded };
+    static bool RequestAd(AdKind kind, int32_t& bit);
+    static bool NetAReady(AdKind kind);
+    static bool NetBReady(AdKind kind);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Stamp();
+    bool Since(float seconds) const;
+    void Click();
+    void ShowCompareButtons(bool on);
+    void DestroyFlyCoin();
+    void DestroyBigWin();
+    void ShowMsg(const std::string& text, const std::string& no, const std::string& go, const std::string& ok,
+                 const std::string& mode);
+    bool MsgOpen() const;
+    void SetAuto(bool on);
+
+    // Per-frame flow, one function per state.
+    void Flow_Init();
+    void Flow_Play();
+    void Flow_Roll();
+    void Flow_ShowWin();
+    void Flow_DelayShowAds();
+    void Flow_WaitCompare();
+    void Flow_Compare();
+    void Flow_AddCoin();
+    void Flow_Ads_cnt02();
+    void Flow_WaitAD();
+    void Flow_Ads_cnt01();
+    void Flow_GoLobby();
+    void Flow_GoLobby01();
+    void Flow_ExitGame();
+    void AdPurposeRewards();
+    void PayCoinsReward();
+};

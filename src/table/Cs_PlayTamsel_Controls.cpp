@@ -1,0 +1,125 @@
+// Slot table buttons: spin, stop, the bet ladder, auto-play, pay table,
+// compare, take, sound and quit. Each handler ignores a press outside the
+// states it is meant for.
+#include "ads/AdNetAInfo.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/NumberFormat.h"
+#include "platform/Templates.h"
+#include "platform/UI.h"
+#include "slot_core/GsData.h"
+#include "slot_core/Vorn_Data.h"
+#include "table/Cs_FreeCoins.h"
+#include "table/Cs_PlayTamsel.h"
+#include "table/Cs_RollVorn.h"
+
+void Cs_PlayTamsel::Fun_BTN_Spin() {
+    if (Play_Pa != "PA_Play") return;
+    if (Vorn_Data::MyCoins >= Vorn_Data::TotalBet) {
+        Vorn_Data::MyCoins -= Vorn_Data::TotalBet;
+        StoreCredit();
+        if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
+        if (Txt_GameTip) Txt_GameTip->text = "Good Luck !!";
+        Vorn_Data::Get_Roll_Fin();
+        for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
+            if (Cs_Roll[i]) Cs_Roll[i]->Go(Vorn_Data::Roll_Frame[i]);
+        }
+        if (BTN_Spin) BTN_Spin->gameObject()->SetActive(false);
+        if (BTN_Stop) {
+            BTN_Stop->gameObject()->SetActive(true);
+            BTN_Stop->interactable = true;
+        }
+        ChangePlayFlow("PA_Roll");
+        if (Roll_Audio) {
+            Roll_Audio->clip = RollRuning;
+            Roll_Audio->loop = true;
+            Roll_Audio->Play();
+        }
+    } else if (AdNetAInfo::IsVideoLoaded == "Yes") {
+        // Too little credit: offer network A's rewarded video if one is loaded.
+        AdNetAInfo::IsVideoLoaded = "Show";
+    }
+}
+
+void Cs_PlayTamsel::Fun_BTN_Stop() {
+    if (Play_Pa != "PA_Roll") return;
+    for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
+        if (Cs_Roll[i] && Cs_Roll[i]->Roll_Cnt >= 1) Cs_Roll[i]->Roll_Cnt = 1;
+    }
+    if (BTN_Stop) BTN_Stop->interactable = false;
+}
+
+void Cs_PlayTamsel::Fun_BTN_BetMax() {
+    if (Play_Pa != "PA_Play") return;
+    RaiseBetMax();
+    Vorn_Data::TotalBet = Vorn_Data::BetMax;
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    Click();
+}
+
+void Cs_PlayTamsel::Fun_BTN_BetAdd() {
+    if (Play_Pa != "PA_Play") return;
+    RaiseBetMax();
+    if (Vorn_Data::TotalBet < Vorn_Data::BetMax) Vorn_Data::TotalBet = 2 * Vorn_Data::TotalBet;
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    Click();
+}
+
+void Cs_PlayTamsel::Fun_BTN_BetSub() {
+    if (Play_Pa != "PA_Play") return;
+    if (Vorn_Data::TotalBet > Vorn_Data::OneBet) Vorn_Data::TotalBet = Vorn_Data::TotalBet / 2;
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    Click();
+}
+
+void Cs_PlayTamsel::Fun_BTN_AutoPlay() {
+    SetAuto(!IsAutoPlay);
+    if (IsAutoPlay && Play_Pa == "PA_Play") Fun_BTN_Spin();
+}
+
+void Cs_PlayTamsel::Fun_BTN_PayTable() {
+    IsPayTableUI = !IsPayTableUI;
+    if (PayTableUI) PayTableUI->gameObject()->SetActive(IsPayTableUI);
+    Click();
+}
+
+void Cs_PlayTamsel::Fun_BTN_Compare() {
+    if (Play_Pa != "PA_WaitCompare") return;
+    if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+    ChangePlayFlow("PA_Compare");
+    CompareUI = Templates::Instantiate("Tamsel/Prefabs/CompareUI01", gameObject());
+    DestroyFlyCoin();
+    DestroyBigWin();
+}
+
+void Cs_PlayTamsel::Fun_BTN_AddScore() {
+    if (Play_Pa == "PA_WaitCompare") {
+        // The offer goes with the take: a doubling must not land on a win that
+        // is already counting in.
+        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        ChangePlayFlow("PA_AddCoin");
+    } else if (Play_Pa == "PA_Compare" && !CompareOpen()) {
+        // Only when no compare game runs (it could not be opened): taking the
+        // old win while one plays on would pay the stake twice.
+        ChangePlayFlow("PA_AddCoin");
+    }
+}
+
+void Cs_PlayTamsel::Fun_Btn_SoundOff() {
+    Vorn_Data::IsSoundOff = !Vorn_Data::IsSoundOff;
+    if (MyBTN_SoundOff) {
+        if (auto* img = MyBTN_SoundOff->gameObject()->GetComponent<Image>()) {
+            img->sprite = Sound_Tx[Vorn_Data::IsSoundOff ? 1 : 0];
+        }
+    }
+    AudioListener::SetPause(Vorn_Data::IsSoundOff);
+}
+
+void Cs_PlayTamsel::Fun_Btn_GameQuit() {
+    // Only while waiting for a spin: then nothing is spinning, waiting or
+    // counting, and the credit handed to the lobby is the whole credit.
+    if (Play_Pa != "PA_Play") return;
+    GsData::MyCoins = Vorn_Data::MyCoins;
+    StoreCredit();
+    ShowMsg(Lang("是否返回選單？", "Black To Menu?"), Lang("否", "No"), Lang("是", "Yes"), "", "GoLobby");
+}

@@ -1,0 +1,288 @@
+// Slot table play flow: the per-frame dispatch over Play_Pa, then the
+// rewards of rewarded ads the table asked for.
+#include "ads/AdNetAInfo.h"
+#include "ads/AdNetBAgent.h"
+#include "ads/AdNetBInfo.h"
+#include "ads/Ads.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/NumberFormat.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Templates.h"
+#include "platform/UI.h"
+#include "slot_core/GsData.h"
+#include "slot_core/Vorn_Data.h"
+#include "table/Cs_BigWin.h"
+#include "table/Cs_FreeCoins.h"
+#include "table/Cs_PlayTamsel.h"
+#include "screens/Cs_MsgTip.h"
+
+void Cs_PlayTamsel::Update() {
+    const std::string& s = Play_Pa;
+    if (s == "PA_Init") {
+        Flow_Init();
+    } else if (s == "PA_Play") {
+        Flow_Play();
+    } else if (s == "PA_Roll") {
+        Flow_Roll();
+    } else if (s == "PA_ShowWin") {
+        Flow_ShowWin();
+    } else if (s == "Pa_DelayShowAds") {
+        Flow_DelayShowAds();
+    } else if (s == "PA_WaitCompare") {
+        Flow_WaitCompare();
+    } else if (s == "PA_Compare") {
+        Flow_Compare();
+    } else if (s == "PA_AddCoin") {
+        Flow_AddCoin();
+    } else if (s == "PA_Ads_cnt02") {
+        Flow_Ads_cnt02();
+    } else if (s == "PA_WaitAD") {
+        Flow_WaitAD();
+    } else if (s == "Pa_Ads_cnt01") {
+        Flow_Ads_cnt01();
+    } else if (s == "PA_GoLobby") {
+        Flow_GoLobby();
+    } else if (s == "PA_GoLobby01") {
+        Flow_GoLobby01();
+    } else if (s == "ExitGame") {
+        Flow_ExitGame();
+    }
+    // "PA_Ads_cnt" waits for the message box; any other value does nothing.
+    if (!IsLive()) return;  // left for the lobby this frame
+    AdPurposeRewards();
+}
+
+void Cs_PlayTamsel::Flow_Init() {
+    if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
+    Stamp();
+    if (BTN_Stop) BTN_Stop->gameObject()->SetActive(false);
+    if (BTN_Spin) BTN_Spin->gameObject()->SetActive(true);
+    ShowCompareButtons(false);
+    Ads_cnt = Ads_cnt - 1 > 0 ? Ads_cnt - 1 : 0;
+    if (Ads_cnt == 0) {
+        Vorn_Data::MyCoins += 5000;
+        StoreCredit();
+        // The player sees the bonus at once, not only after the next spin.
+        if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
+        if (WaitUI) WaitUI->SetActive(true);
+        ChangePlayFlow("PA_Ads_cnt02");
+    } else {
+        ChangePlayFlow("PA_Play");
+    }
+    if (Txt_AdsCnt) Txt_AdsCnt->text = "Ads: " + std::to_string(Ads_cnt);
+    PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
+    PlayerPrefs::Save();
+    DestroyBigWin();
+}
+
+void Cs_PlayTamsel::Flow_Play() {
+    // An open message box (the quit question, a reward note) holds auto-play,
+    // so nothing moves under a question the player has not answered.
+    if (!IsAutoPlay || MsgOpen() || !Since(1.5f)) return;
+    if (Vorn_Data::MyCoins < Vorn_Data::TotalBet) {
+        // Auto-play cannot go on; stop it rather than asking for a rewarded
+        // video on the player's behalf every time one loads.
+        SetAuto(false);
+        return;
+    }
+    Fun_BTN_Spin();
+}
+
+void Cs_PlayTamsel::Flow_Roll() {
+    if (CkeckRoll_OK() != 9) return;
+    if (Roll_Audio) Roll_Audio->Stop();
+    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
+    std::string next;
+    const AudioClip* clip = nullptr;
+    if (Vorn_Data::WinScore < 1) {
+        clip = RollStop;
+        next = "PA_Init";
+    } else {
+        clip = Roll_Win;
+        Set_FlyCoin();
+        ShowWinBox();
+        Stamp();
+        if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了 !!", "You Win !!");
+        if (Vorn_Data::IsBigWin) {
+            DestroyBigWin();
+            bigwin = Templates::Instantiate(
+                Vorn_Data::WinScore >= 50000 ? "Tamsel/Prefabs/BigWin02" : "Tamsel/Prefabs/BigWin03", gameObject());
+            if (bigwin) {
+                if (auto* counter = bigwin->GetComponentInChildren<Cs_BigWin>()) {
+                    counter->NeedShowScore = Vorn_Data::WinScore;
+                }
+            }
+            next = "PA_ShowWin";
+        } else if (!IsAutoPlay && Random::Range(0, 100) <= 9) {
+            ChangePlayFlow("Pa_DelayShowAds");
+            Stamp();
+            return;
+        } else {
+            next = "PA_ShowWin";
+        }
+    }
+    ChangePlayFlow(next);
+    if (Roll_Audio) {
+        Roll_Audio->clip = clip;
+        Roll_Audio->loop = false;
+        Roll_Audio->Play();
+    }
+}
+
+void Cs_PlayTamsel::Flow_ShowWin() {
+    if (!Since(1.5f)) return;
+    if (Vorn_Data::WinScore <= 100000) {
+        ChangePlayFlow("PA_WaitCompare");
+        ShowCompareButtons(true);
+    } else {
+        ChangePlayFlow("PA_AddCoin");
+    }
+    Stamp();
+    NeedAddScore = Vorn_Data::WinScore;
+}
+
+void Cs_PlayTamsel::Flow_DelayShowAds() {
+    if (!Since(1.0f)) return;
+    if (cs_freecoins) cs_freecoins->Set_FreeCoins(Vorn_Data::WinScore);
+    ShowCompareButtons(true);
+    ChangePlayFlow("PA_WaitCompare");
+    NeedAddScore = Vorn_Data::WinScore;
+}
+
+void Cs_PlayTamsel::Flow_WaitCompare() {
+    if (!IsAutoPlay || !Since(1.5f)) return;
+    // The win is taken: an offer still on screen would double a win that is
+    // already counting in.
+    if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+    ChangePlayFlow("PA_AddCoin");
+}
+
+void Cs_PlayTamsel::Flow_Compare() {
+    if (!Vorn_Data::Conpare_OK) return;
+    Vorn_Data::Conpare_OK = false;
+    CompareUI = nullptr;
+    ShowCompareButtons(false);
+    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
+    NeedAddScore = Vorn_Data::WinScore;
+    ChangePlayFlow(Vorn_Data::WinScore < 1 ? "PA_Init" : "PA_AddCoin");
+}
+
+void Cs_PlayTamsel::Flow_AddCoin() {
+    if (!AddScore()) return;
+    DestroyFlyCoin();
+    ChangePlayFlow("PA_Init");
+    Stamp();
+}
+
+void Cs_PlayTamsel::Flow_Ads_cnt02() {
+    if (!Since(2.0f)) return;
+    if (WaitUI) WaitUI->SetActive(false);
+    if (ShowAppAds()) {
+        ChangePlayFlow("PA_WaitAD");
+        Stamp();  // starts the bounded wait
+    } else {
+        ChangePlayFlow("PA_Play");
+        Stamp();
+    }
+    Ads_cnt = Ads_NeedCnt;
+    PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
+    PlayerPrefs::Save();
+}
+
+namespace {
+bool InterstitialBEnded() {
+    return AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped";
+}
+}  // namespace
+
+void Cs_PlayTamsel::Flow_WaitAD() {
+    const bool ended = InterstitialBEnded() || AdNetAInfo::IsAdInterstitial_Close == "Closed";
+    if (!ended) {
+        if (!Since(kAdWaitLimit)) return;
+        // The ad failed to show or never reported its end: go on as if skipped.
+        Log::Info("PA_WaitAD: no end of the interstitial reported, going on");
+    }
+    const std::string count = std::to_string(Ads_NeedCnt);
+    ShowMsg(GsData::LanguageMode == 0 ? "Spin " + count + "次!\n\n+ 5000" : "Spin " + count + " Complete!\n\n+ 5000", "",
+            "", "GO", "ShowAD");
+    if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
+    ChangePlayFlow("PA_Ads_cnt");
+}
+
+void Cs_PlayTamsel::Flow_Ads_cnt01() {
+    Stamp();
+    ChangePlayFlow("PA_Play");
+}
+
+void Cs_PlayTamsel::Flow_GoLobby() {
+    const bool wasSet = GsData::IsNeedShowAds;
+    GsData::IsNeedShowAds = !wasSet;
+    if (wasSet) {
+        GoLobby();
+        return;
+    }
+    ChangePlayFlow("PA_GoLobby01");
+    Stamp();
+    if (LoadWaitUI) LoadWaitUI->SetActive(true);
+}
+
+void Cs_PlayTamsel::Flow_GoLobby01() {
+    if (!Since(1.5f)) return;
+    if (NetBReady(AdKind::Interstitial)) {
+        Ads::MyAdNetB->ShowAd();
+        ChangePlayFlow("ExitGame");
+        Stamp();  // starts the bounded wait
+    } else {
+        GoLobby();
+    }
+}
+
+void Cs_PlayTamsel::Flow_ExitGame() {
+    if (!InterstitialBEnded()) {
+        if (!Since(kAdWaitLimit)) return;
+        Log::Info("ExitGame: no end of the interstitial reported, leaving");
+    }
+    GoLobby();
+}
+
+void Cs_PlayTamsel::PayCoinsReward() {
+    Vorn_Data::MyCoins += 5000;
+    StoreCredit();
+    ShowMsg("+ 5000 ", "", "", "ok", "Nothing");
+    if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
+}
+
+void Cs_PlayTamsel::AdPurposeRewards() {
+    if (Ads::Ads_mode == "Coins") {
+        if (AdNetAInfo::IsVideoShowed == "Show_Ok") {
+            PayCoinsReward();
+            AdNetAInfo::IsVideoShowed = "";
+        }
+        if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
+            AdNetBInfo::Ads_Flow = "";
+            PayCoinsReward();
+        }
+    } else if (Ads::Ads_mode == "Double_Coins") {
+        if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
+            AdNetBInfo::Ads_Flow = "";
+        } else if (AdNetAInfo::IsVideoShowed == "Show_Ok") {
+            AdNetAInfo::IsVideoShowed = "";
+        } else {
+            return;
+        }
+        if (Play_Pa == "PA_AddCoin") {
+            // Part of the win is already in the credit: add the second half on
+            // top of what is left instead of counting the whole doubled win again.
+            NeedAddScore += Vorn_Data::WinScore;
+            Vorn_Data::WinScore *= 2;
+        } else {
+            Vorn_Data::WinScore *= 2;
+            NeedAddScore = Vorn_Data::WinScore;
+        }
+        if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
+    }
+}

@@ -1,0 +1,73 @@
+// Slot table win presentation: the count-up into the credit, the coin effect
+// and the frames round the winning cells.
+#include <array>
+
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/NumberFormat.h"
+#include "platform/Templates.h"
+#include "platform/UI.h"
+#include "slot_core/Vorn_Data.h"
+#include "table/Cs_PlayTamsel.h"
+#include "table/Cs_RollVorn.h"
+
+namespace {
+struct CountRow {
+    int64_t above;
+    int64_t step;
+};
+// Applied top to bottom within one call, each to what the rows above left.
+// The third row repeats the second row's step on purpose.
+constexpr std::array<CountRow, 9> kCountRows = {{
+    {100000000, 10000000},
+    {10000000, 1000000},
+    {1000000, 1000000},
+    {100000, 100000},
+    {10000, 10000},
+    {1000, 1000},
+    {100, 100},
+    {10, 10},
+    {0, 1},
+}};
+}  // namespace
+
+bool Cs_PlayTamsel::AddScore() {
+    if (NeedAddScore == Vorn_Data::WinScore && Roll_Audio) {
+        Roll_Audio->clip = AddCoin;
+        Roll_Audio->loop = true;
+        Roll_Audio->Play();
+    }
+    for (const CountRow& row : kCountRows) {
+        if (NeedAddScore > row.above) {
+            NeedAddScore -= row.step;
+            Vorn_Data::MyCoins += row.step;
+        }
+    }
+    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(NeedAddScore);
+    if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
+    if (NeedAddScore > 0) return false;
+    StoreCredit();
+    if (Roll_Audio) Roll_Audio->Stop();
+    return true;
+}
+
+const char* Cs_PlayTamsel::FlyCoinPath(int64_t winScore) {
+    if (winScore <= 499) return "Tamsel/Prefabs/Jp_CoinFly_B10";
+    if (winScore <= 4999) return "Tamsel/Prefabs/Jp_CoinFly_B50";
+    return "Tamsel/Prefabs/Jp_CoinFly_BAll";
+}
+
+void Cs_PlayTamsel::Set_FlyCoin() {
+    DestroyFlyCoin();
+    FlyCoin = Templates::Instantiate(FlyCoinPath(Vorn_Data::WinScore));
+}
+
+void Cs_PlayTamsel::ShowWinBox() {
+    for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
+        Cs_RollVorn* cell = Cs_Roll[i];
+        if (!cell || Vorn_Data::Roll_Win[i] != 1) continue;
+        if (cell->Roll_Box) cell->Roll_Box->gameObject()->SetActive(true);
+        if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
+        cell->ShowWin();
+    }
+}
