@@ -1,0 +1,104 @@
+// Builds the lobby: the coin well, the emblem and title, the play, free-coins
+// and web-page buttons, quit, and the lobby's own message box on top.
+#include "content/LobbyTemplate.h"
+
+#include "content/Build.h"
+#include "platform/Templates.h"
+#include "screens/Cs_MsgTip.h"
+#include "screens/MyLobby.h"
+#include "slot_core/GsData.h"
+
+namespace {
+
+// Art positions are top-left based (see assets/README.md); a child's local
+// position is centred and y-up.
+Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
+
+constexpr Color kGold = Build::Rgb(255, 214, 92);
+constexpr Color kCream = Build::Rgb(255, 244, 214);
+constexpr Color kLabel = Build::Rgb(80, 30, 10);
+
+// The message box: hidden until a message is given; while shown it covers
+// the lobby and only its own buttons can be pressed.
+GameObject* MakeMsgTip(GameObject* parent, Cs_MsgTip*& tipOut) {
+    GameObject* box = Build::Object(parent, "MsgTip", {0, 0}, {kLogicalWidth, kLogicalHeight});
+    auto* tip = box->AddComponent<Cs_MsgTip>();
+    Build::MakeBlocker(box, "Blocker", {0, 0, 0, 0.62f});
+    Image* panel = Build::MakeImage(box, "Panel", "panel", {0, 0}, {480, 320});
+    GameObject* p = panel->gameObject();
+    tip->Tx_Note = Build::MakeText(p, "Tx_Note", "", {0, 47}, {444, 190}, 28, kCream);
+    tip->Tx_NoteLeft = Build::MakeText(p, "Tx_NoteLeft", "", {0, 47}, {444, 190}, 22, kCream, TextAnchor::UpperLeft);
+
+    struct Slot {
+        const char* name;
+        float x;
+        void (Cs_MsgTip::*handler)();
+        GameObject** button;
+        Text** label;
+    };
+    const Slot slots[3] = {
+        {"Btn_NO", -110, &Cs_MsgTip::MyBTN_NO, &tip->Btn_NO, &tip->Tx_NO},
+        {"Btn_GO", 110, &Cs_MsgTip::MyBTN_GO, &tip->Btn_GO, &tip->Tx_GO},
+        {"Btn_OK", 0, &Cs_MsgTip::MyBTN_OK, &tip->Btn_OK, &tip->Tx_OK},
+    };
+    for (const Slot& s : slots) {
+        ::Button* b = Build::MakeButton(p, s.name, "generic", {s.x, -100}, {136, 60}, [tip, h = s.handler] { (tip->*h)(); });
+        *s.button = b->gameObject();
+        *s.label = Build::MakeLabel(b, "", 26, kLabel);
+    }
+    box->SetActive(false);
+    tipOut = tip;
+    return box;
+}
+
+void BuildLobby(GameObject& root) {
+    Build::AsScreen(root);
+    const bool en = GsData::LanguageMode != 0;
+    auto* lobby = root.AddComponent<MyLobby>();
+    lobby->Url_Policy = LobbyPages::Policy;
+    lobby->Url_MoreGame = LobbyPages::MoreGame;
+    lobby->Url_Murrow = LobbyPages::Murrow;
+    lobby->Url_Pollik = LobbyPages::Pollik;
+
+    Build::MakeImage(&root, "Img_Bg", "bg_lobby", {0, 0}, {kLogicalWidth, kLogicalHeight});
+    Build::MakeImage(&root, "Img_Coin", "coin", At(186, 56), {48, 48});
+    lobby->Txt_MyCoins = Build::MakeText(&root, "Txt_MyCoins", "", At(350, 56), {260, 50}, 34, kGold);
+    lobby->Txt_MyCoins->bold = true;
+    Build::MakeImage(&root, "Img_Logo", "logo_mark", At(320, 330), {256, 256});
+    Text* title = Build::MakeText(&root, "Txt_Title", en ? "Vorn Fruit" : "水果機 Vorn Fruit", At(320, 506),
+                                  {400, 80}, 44, kGold);
+    title->bold = true;
+    title->outlineWidth = 2;
+    title->outlineColor = Build::Rgb(90, 20, 40);
+
+    struct Entry {
+        const char* name;
+        const char* look;
+        Vector2 pos;
+        Vector2 size;
+        const char* zh;
+        const char* enText;
+        void (MyLobby::*handler)();
+    };
+    const Entry entries[] = {
+        {"BTN_QUIT", "quit", At(48, 56), {80, 64}, "", "", &MyLobby::BTN_QUIT},
+        {"BTN_Policy", "generic", At(562, 56), {110, 52}, "隱私權", "Privacy", &MyLobby::BTN_Policy},
+        {"BTN_PlayVornFruit", "generic", At(320, 614), {280, 80}, "開始遊戲", "PLAY", &MyLobby::BTN_PlayVornFruit},
+        {"BTN_FreeCoins", "generic", At(190, 704), {240, 72}, "免費金幣", "Free Coins", &MyLobby::BTN_FreeCoins},
+        {"BTN_MoreGame", "generic", At(450, 704), {240, 72}, "更多遊戲", "More Games", &MyLobby::BTN_MoreGame},
+        {"BTN_Down_Murrow", "generic", At(190, 792), {240, 72}, "Murrow", "Murrow", &MyLobby::BTN_Down_Murrow},
+        {"BTN_Down_Pollik", "generic", At(450, 792), {240, 72}, "Pollik", "Pollik", &MyLobby::BTN_Down_Pollik},
+    };
+    for (const Entry& e : entries) {
+        ::Button* b = Build::MakeButton(&root, e.name, e.look, e.pos, e.size, [lobby, h = e.handler] { (lobby->*h)(); });
+        const char* label = en ? e.enText : e.zh;
+        if (*label) Build::MakeLabel(b, label, 28, kLabel);
+    }
+
+    // Last, so it is drawn over everything and takes the presses while shown.
+    lobby->MsgTip = MakeMsgTip(&root, lobby->Cs_Tip);
+}
+
+}  // namespace
+
+void RegisterLobbyTemplates() { Templates::Register(kLobbyTemplatePath, BuildLobby); }
