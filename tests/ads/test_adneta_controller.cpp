@@ -117,6 +117,19 @@ TEST(AdNetAController, BannerShowBeforeAnyLoadCreatesAndLoadsOne) {
     EXPECT_TRUE(AdSdkHost::BannerShown().shown);
     EXPECT_EQ(AdScene::Calls(AdNetwork::A, "load").size(), loads.size())
         << "showing an existing banner loads nothing";
+
+    // A tap on the strip opens its landing page over the game until closed.
+    s.h.ClearLog();
+    ASSERT_TRUE(AdSdkHost::PressBanner());
+    s.Frame();
+    EXPECT_EQ(AdSdkHost::Overlay().kind, "Banner");
+    EXPECT_FALSE(AdSdkHost::PressBanner()) << "one full-screen at a time";
+    s.Frames(30);
+    EXPECT_TRUE(AdSdkHost::FullScreenShowing());
+    AdSdkHost::PressClose();
+    s.Frame();
+    EXPECT_EQ(s.h.InfoLines(), (std::vector<std::string>{"HandleAdOpened event received",
+                                                         "HandleAdClosed event received"}));
 }
 
 TEST(AdNetAController, FailedBannerLoadIsReportedAndNotRetried) {

@@ -155,6 +155,14 @@ void BannerView::LoadAd(const AdRequest& request) {
     rt.Record(AdSdkRecord{AdNetwork::A, "load", AdKindNames::Banner, unitId_, request.Keywords(),
                           false});
     std::weak_ptr<BannerView> weak = weak_from_this();
+    rt.SetBannerHooks(
+        slot_,
+        [weak] {
+            if (auto self = weak.lock()) self->OnAdFullScreenContentOpened.Invoke();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->OnAdFullScreenContentClosed.Invoke();
+        });
     const double latency = rt.KindConfig(AdNetwork::A, AdKindNames::Banner).latency;
     rt.Schedule(latency, [weak] {
         std::shared_ptr<BannerView> self = weak.lock();

@@ -295,8 +295,40 @@ bool Runtime::PressAd() {
 int Runtime::AddBanner(const std::string& unitId) {
     std::lock_guard lock(mutex_);
     const int id = ++nextBanner_;
-    banners_[id] = Banner{unitId, false, false};
+    banners_[id] = Banner{unitId, false, false, nullptr, nullptr};
     return id;
+}
+
+void Runtime::SetBannerHooks(int id, std::function<void()> opened, std::function<void()> closed) {
+    std::lock_guard lock(mutex_);
+    auto it = banners_.find(id);
+    if (it == banners_.end()) return;
+    it->second.opened = std::move(opened);
+    it->second.closed = std::move(closed);
+}
+
+bool Runtime::PressBanner() {
+    ShowPlan plan;
+    ShowHooks hooks;
+    {
+        std::lock_guard lock(mutex_);
+        if (active_) return false;
+        auto it = banners_.rbegin();
+        while (it != banners_.rend() && !(it->second.loaded && !it->second.hidden)) ++it;
+        if (it == banners_.rend()) return false;
+        // The landing page stays until the player closes it.
+        plan = ShowPlan{AdNetwork::A, "Banner", it->second.unitId, AdKindSim{}};
+        plan.sim.show = 0;
+        plan.sim.skip.reset();
+        plan.sim.end = AdShowEnd::Player;
+        hooks.opened = it->second.opened;
+        auto closed = it->second.closed;
+        hooks.finished = [closed](ShowOutcome) {
+            if (closed) closed();
+        };
+    }
+    BeginShow(std::move(plan), std::move(hooks));
+    return true;
 }
 
 void Runtime::SetBannerLoaded(int id, bool loaded) {
@@ -473,6 +505,7 @@ AdBanner AdSdkHost::BannerShown() { return Runtime::Get().BannerShown(); }
 bool AdSdkHost::PressClose() { return Runtime::Get().PressClose(); }
 bool AdSdkHost::PressSkip() { return Runtime::Get().PressSkip(); }
 bool AdSdkHost::PressAd() { return Runtime::Get().PressAd(); }
+bool AdSdkHost::PressBanner() { return Runtime::Get().PressBanner(); }
 
 void AdSdkHost::SetAppForeground(bool foreground) {
     if (!Runtime::Get().SetForeground(foreground)) return;

@@ -67,6 +67,9 @@ public:
     static bool PressClose();
     static bool PressSkip();
     static bool PressAd();  // a click on the ad itself
+    // A tap on the banner strip: its landing page covers the game as a
+    // full-screen overlay (kind "Banner") until the player closes it.
+    static bool PressBanner();
 
     // Window focus gained or lost: network A's app-state notifier fires on the
     // SDK thread at the next Advance. Repeating the current state does nothing.

@@ -78,6 +78,9 @@ public:
     bool PressAd();
 
     int AddBanner(const std::string& unitId);
+    // What a tap on a banner opens: its full-screen content, on the SDK thread.
+    void SetBannerHooks(int id, std::function<void()> opened, std::function<void()> closed);
+    bool PressBanner();
     void SetBannerLoaded(int id, bool loaded);
     void SetBannerHidden(int id, bool hidden);
     void RemoveBanner(int id);
@@ -122,6 +125,8 @@ private:
         std::string unitId;
         bool loaded = false;
         bool hidden = false;
+        std::function<void()> opened;
+        std::function<void()> closed;
     };
 
     void ScheduleAtLocked(int64_t due, std::function<void()> fn);
