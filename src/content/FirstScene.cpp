@@ -79,14 +79,26 @@ void BuildAdsObject(GameObject& obj, const FirstSceneSettings& s) {
 
 }  // namespace
 
-GameObject* BuildFirstScene(const FirstSceneSettings& settings) {
+GameObject* BuildAdObject(const FirstSceneSettings& settings) {
     Engine& engine = Engine::Instance();
     // Built as one batch so every Awake sees its fields already set.
     engine.BeginBuild();
     GameObject* ads = engine.CreateObject(FirstScene::kAdsObjectName);
     BuildAdsObject(*ads, settings);
+    engine.EndBuild();
+    return ads;
+}
+
+GameObject* BuildStartUpScreen() {
+    Engine& engine = Engine::Instance();
+    engine.BeginBuild();
     GameObject* screen = engine.CreateObject(FirstScene::kScreenName);
     BuildStartUp(*screen);
     engine.EndBuild();
     return screen;
+}
+
+GameObject* BuildFirstScene(const FirstSceneSettings& settings) {
+    BuildAdObject(settings);
+    return BuildStartUpScreen();
 }

@@ -40,5 +40,12 @@ inline constexpr const char* kScreenName = "StartUp";
 inline constexpr const char* kAdsObjectName = "AdsManager";
 }  // namespace FirstScene
 
-// Builds both roots of the first scene and returns the start-up screen.
+// Builds both roots of the first scene (the ad object first, so its
+// components run before the start-up screen's in every frame) and returns
+// the start-up screen.
 GameObject* BuildFirstScene(const FirstSceneSettings& settings = {});
+
+// The two roots on their own, for tests that need the ads running before
+// the start-up screen's first frame.
+GameObject* BuildAdObject(const FirstSceneSettings& settings = {});
+GameObject* BuildStartUpScreen();

@@ -3,6 +3,7 @@
 #include "content/LobbyTemplate.h"
 
 #include "content/Build.h"
+#include "content/TableTemplates.h"
 #include "platform/Templates.h"
 #include "screens/Cs_MsgTip.h"
 #include "screens/MyLobby.h"
@@ -15,41 +16,7 @@ namespace {
 Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
 
 constexpr Color kGold = Build::Rgb(255, 214, 92);
-constexpr Color kCream = Build::Rgb(255, 244, 214);
 constexpr Color kLabel = Build::Rgb(80, 30, 10);
-
-// The message box: hidden until a message is given; while shown it covers
-// the lobby and only its own buttons can be pressed.
-GameObject* MakeMsgTip(GameObject* parent, Cs_MsgTip*& tipOut) {
-    GameObject* box = Build::Object(parent, "MsgTip", {0, 0}, {kLogicalWidth, kLogicalHeight});
-    auto* tip = box->AddComponent<Cs_MsgTip>();
-    Build::MakeBlocker(box, "Blocker", {0, 0, 0, 0.62f});
-    Image* panel = Build::MakeImage(box, "Panel", "panel", {0, 0}, {480, 320});
-    GameObject* p = panel->gameObject();
-    tip->Tx_Note = Build::MakeText(p, "Tx_Note", "", {0, 47}, {444, 190}, 28, kCream);
-    tip->Tx_NoteLeft = Build::MakeText(p, "Tx_NoteLeft", "", {0, 47}, {444, 190}, 22, kCream, TextAnchor::UpperLeft);
-
-    struct Slot {
-        const char* name;
-        float x;
-        void (Cs_MsgTip::*handler)();
-        GameObject** button;
-        Text** label;
-    };
-    const Slot slots[3] = {
-        {"Btn_NO", -110, &Cs_MsgTip::MyBTN_NO, &tip->Btn_NO, &tip->Tx_NO},
-        {"Btn_GO", 110, &Cs_MsgTip::MyBTN_GO, &tip->Btn_GO, &tip->Tx_GO},
-        {"Btn_OK", 0, &Cs_MsgTip::MyBTN_OK, &tip->Btn_OK, &tip->Tx_OK},
-    };
-    for (const Slot& s : slots) {
-        ::Button* b = Build::MakeButton(p, s.name, "generic", {s.x, -100}, {136, 60}, [tip, h = s.handler] { (tip->*h)(); });
-        *s.button = b->gameObject();
-        *s.label = Build::MakeLabel(b, "", 26, kLabel);
-    }
-    box->SetActive(false);
-    tipOut = tip;
-    return box;
-}
 
 void BuildLobby(GameObject& root) {
     Build::AsScreen(root);
@@ -95,8 +62,10 @@ void BuildLobby(GameObject& root) {
         if (*label) Build::MakeLabel(b, label, 28, kLabel);
     }
 
-    // Last, so it is drawn over everything and takes the presses while shown.
-    lobby->MsgTip = MakeMsgTip(&root, lobby->Cs_Tip);
+    // Last, so it is drawn over everything and takes the presses while shown
+    // (the same box as the table's).
+    lobby->Cs_Tip = BuildMsgTip(&root);
+    lobby->MsgTip = lobby->Cs_Tip->gameObject();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "compare/Cs_VornCompare.h"
 #include "content/Build.h"
 #include "content/CompareTemplate.h"
+#include "content/TableTemplates.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/Templates.h"
@@ -35,18 +36,6 @@ inline std::vector<const Sprite*> SymbolSprites() {
 }
 
 inline constexpr const char* kPickButtons[3] = {"BTN_Slt", "BTN_Slt01", "BTN_Slt02"};
-inline constexpr const char* kBannerPath = "Tamsel/Prefabs/BigWin02";
-
-// The table's banner template, when the table's templates are not registered:
-// the compare game only needs its Cs_BigWin.
-inline void EnsureBannerTemplate() {
-    if (Templates::Has(kBannerPath)) return;
-    Templates::Register(kBannerPath, [](GameObject& root) {
-        Build::AsScreen(root);
-        auto* banner = root.AddComponent<Cs_BigWin>();
-        banner->Txt_Score = Build::MakeText(&root, "Txt_Score", "", {0, 0}, {420, 108}, 60);
-    });
-}
 
 class CompareFixture : public ::testing::Test {
 protected:
@@ -61,7 +50,7 @@ protected:
         GsData::LanguageMode = 1;
         Vorn_Data::Roll_Tx = SymbolSprites();
         RegisterCompareTemplates();
-        EnsureBannerTemplate();
+        RegisterTableTemplates();  // the jackpot banner
     }
 
     void TearDown() override {
