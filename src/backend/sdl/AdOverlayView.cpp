@@ -6,6 +6,7 @@
 
 #include "backend/sdl/SceneRenderer.h"
 #include "platform/UI.h"
+#include "platform/adsdk/AdSdkA.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ std::string Countdown(double secondsLeft) {
 
 namespace AdOverlayView {
 
+float BannerHeight() {
+    using AdSdkA::AdSize;
+    return static_cast<float>(AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth).height);
+}
+
 LogicalRect CardRect() { return LogicalRect::Centred({320, 500}, {520, 640}); }
 LogicalRect CloseRect() {
     const LogicalRect card = CardRect();
@@ -48,18 +54,19 @@ Hit HitTest(const AdOverlay& overlay, Vector2 p) {
 }
 
 bool InBanner(const AdBanner& banner, Vector2 p) {
-    return banner.shown && p.x >= 0 && p.x <= kLogicalWidth && p.y >= 0 && p.y <= kBannerHeight;
+    return banner.shown && p.x >= 0 && p.x <= kLogicalWidth && p.y >= 0 && p.y <= BannerHeight();
 }
 
 void Draw(SceneRenderer& r) {
     const AdBanner banner = AdSdkHost::BannerShown();
     if (banner.shown) {
-        const LogicalRect strip{0, 0, kLogicalWidth, kBannerHeight};
+        const float h = BannerHeight();
+        const LogicalRect strip{0, 0, kLogicalWidth, h};
         Frame(r, strip, {0.12f, 0.12f, 0.14f, 1}, {0.85f, 0.66f, 0.18f, 1}, 3);
-        r.FillRect({14, 34, 74, 66}, {0.85f, 0.66f, 0.18f, 1});
-        r.DrawLabel("Ad", {44, 50}, 22, {0.1f, 0.1f, 0.1f, 1}, true);
-        r.DrawLabel(banner.networkName + " test banner", {350, 62}, 26, kWhite, true);
-        r.DrawLabel(banner.unitId, {350, 30}, 18, kDim);
+        r.FillRect({14, h / 2 - 16, 74, h / 2 + 16}, {0.85f, 0.66f, 0.18f, 1});
+        r.DrawLabel("Ad", {44, h / 2}, 22, {0.1f, 0.1f, 0.1f, 1}, true);
+        r.DrawLabel(banner.networkName + " test banner", {350, h / 2 + 14}, 26, kWhite, true);
+        r.DrawLabel(banner.unitId, {350, h / 2 - 22}, 18, kDim);
     }
 
     const AdOverlay o = AdSdkHost::Overlay();

@@ -12,9 +12,9 @@ struct LogicalRect;
 
 namespace AdOverlayView {
 
-// The banner strip: full width, this tall, at the bottom (a 320 x 50 banner
-// at twice the size).
-constexpr float kBannerHeight = 100;
+// The banner strip: full width at the bottom, as tall as network A's
+// anchored adaptive banner for the whole screen width.
+float BannerHeight();
 
 enum class Hit { None, Close, Skip, Ad };
 

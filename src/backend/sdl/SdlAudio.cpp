@@ -61,6 +61,11 @@ Mix_Chunk* SdlAudio::ChunkFor(const AudioClip* clip) {
     return slot->chunk;
 }
 
+int SdlAudio::ChannelOf(const AudioSource* source) const {
+    auto it = sources_.find(source);
+    return it == sources_.end() ? -1 : it->second.channel;
+}
+
 int SdlAudio::FreeChannel() {
     for (int i = 0; i < static_cast<int>(channelBusy_.size()); ++i) {
         if (!channelBusy_[static_cast<size_t>(i)]) {
@@ -96,11 +101,11 @@ void SdlAudio::Sync() {
     }
 
     for (const AudioSource* src : live) {
-        auto [it, added] = sources_.try_emplace(src);
+        auto it = sources_.try_emplace(src).first;
         Playing& p = it->second;
         if (p.channel < 0) p.channel = FreeChannel();
         const bool restarted = src->playCount() != p.playCount;
-        if (src->isPlaying() && (restarted || (added && src->playCount() > 0))) {
+        if (src->isPlaying() && restarted) {
             if (Mix_Chunk* chunk = ChunkFor(src->clip)) {
                 Mix_PlayChannel(p.channel, chunk, src->loop ? -1 : 0);
                 if (pause) Mix_Pause(p.channel);
