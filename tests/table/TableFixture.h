@@ -70,6 +70,19 @@ protected:
     void SetUp() override {
         ResetHolders();
         RegisterForTests();
+        FarCounter();
+    }
+
+    // Keeps the spins-until-reward counter out of the way of tests about
+    // something else.
+    void FarCounter() { h.store().SetInt("Ads_cnt", 1000000); }
+
+    // A new run: fresh holders, scene and store.
+    void Relaunch() {
+        ResetHolders();
+        Engine::Instance().Reset();
+        h.UseStore(std::make_shared<MemoryPreferenceStore>());
+        FarCounter();
     }
     void TearDown() override { ResetHolders(); }
 

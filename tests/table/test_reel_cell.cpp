@@ -95,9 +95,7 @@ TEST_F(ReelCellTest, StopButtonLandsEveryFastCellOnItsTargetWithin28Steps) {
     const int pressAfter[] = {1, 4, 37, 90, 150, 200};
     for (int m : pressAfter) {
         SCOPED_TRACE("stop pressed " + std::to_string(m) + " steps after the spin");
-        ResetHolders();
-        Engine::Instance().Reset();
-        h.UseStore(std::make_shared<MemoryPreferenceStore>());
+        Relaunch();
         Open();
         const std::array<int, 9> window = {1, 2, 3, 4, 5, 6, 7, 8, 0};
         ASSERT_TRUE(Spin(window));
