@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/adsdk/AdSdkHost.h"
 #include "platform/SqlitePreferenceStore.h"
 #if defined(VF_HAVE_SDL) && __has_include("backend/sdl/SdlApp.h")
 #define VF_SDL_FRONT_END 1
@@ -138,10 +139,10 @@ int main(int argc, char** argv) {
             if (!value(opt.screenshot) || opt.screenshot.empty()) return UsageError("--screenshot needs a file");
         } else if (arg == "--script") {
             if (!value(opt.script) || opt.script.empty()) return UsageError("--script needs a file");
-        } else if (arg.rfind("--ads-a=", 0) == 0) {
-            opt.adsA = std::string(arg.substr(8));
-        } else if (arg.rfind("--ads-b=", 0) == 0) {
-            opt.adsB = std::string(arg.substr(8));
+        } else if (AdSdkHost::IsFlag(arg)) {
+            std::string error;
+            if (!AdSdkHost::ApplyFlag(arg, &error)) return UsageError(error);
+            (arg.rfind("--ads-a", 0) == 0 ? opt.adsA : opt.adsB) = std::string(arg);
         } else {
             return UsageError("unknown option '" + std::string(arg) + "'");
         }
@@ -166,11 +167,16 @@ int main(int argc, char** argv) {
     if (opt.seed != 0) Random::Seed(opt.seed);
 
     const auto boot = [] { Boot::StartGame(); };
-    if (opt.headless) return RunHeadless(opt, boot);
+    int rc = 2;
+    if (opt.headless) {
+        rc = RunHeadless(opt, boot);
+    } else {
 #ifdef VF_SDL_FRONT_END
-    return RunSdl(opt, boot);
+        rc = RunSdl(opt, boot);
 #else
-    std::fprintf(stderr, "vornfruit: built without the SDL front end; use --headless\n");
-    return 2;
+        std::fprintf(stderr, "vornfruit: built without the SDL front end; use --headless\n");
 #endif
+    }
+    Boot::Shutdown();
+    return rc;
 }

@@ -2,11 +2,21 @@
 #include "content/Boot.h"
 
 #include "content/Content.h"
+#include "content/FirstScene.h"
 #include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/adsdk/AdSdkHost.h"
 
-void Boot::InstallEngineHooks() {}
+void Boot::InstallEngineHooks() { AdSdkHost::AttachToEngine(); }
 
 void Boot::StartGame() {
     InstallEngineHooks();
     Content::RegisterAll();
+    BuildFirstScene();
+}
+
+void Boot::Shutdown() {
+    Engine::Instance().Reset();
+    AdSdkHost::Reset();
+    PlayerPrefs::Save();
 }

@@ -6,4 +6,7 @@
 namespace Boot {
 void InstallEngineHooks();
 void StartGame();
+// Destroys the scene and stops the ad SDK thread while everything is still
+// alive, before static destruction begins.
+void Shutdown();
 }  // namespace Boot

@@ -2,4 +2,12 @@
 // their own file and are listed here.
 #include "content/Content.h"
 
-void Content::RegisterAll() {}
+#include "content/CompareTemplate.h"
+#include "content/LobbyTemplate.h"
+#include "content/TableTemplates.h"
+
+void Content::RegisterAll() {
+    RegisterTableTemplates();
+    RegisterCompareTemplates();
+    RegisterLobbyTemplates();
+}

@@ -10,10 +10,12 @@ int RunHeadless(const AppOptions& options, const std::function<void()>& bootGame
     bootGame();
     Engine& engine = Engine::Instance();
     const int64_t frames = options.frames;
-    for (int64_t f = 0; frames < 0 || f < frames; ++f) {
+    int64_t f = 0;
+    while (frames < 0 || f < frames) {
         engine.Frame(options.headlessDt);
+        ++f;
         if (Device::QuitRequested()) break;
     }
-    Log::Info("headless run finished after " + std::to_string(engine.frameCount()) + " frames");
+    Log::Info("headless run finished after " + std::to_string(f) + " frames");
     return 0;
 }
