@@ -17,6 +17,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/NumberFormat.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/Templates.h"

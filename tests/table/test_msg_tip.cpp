@@ -1,0 +1,93 @@
+// Message box: the three modes, buttons shown by their labels, the cleared
+// second text, and the flow changes of GO and OK.
+#include "TableFixture.h"
+
+namespace table_test {
+namespace {
+
+class MsgTipTest : public TableTest {
+protected:
+    Cs_MsgTip* tip = nullptr;
+    void SetUp() override {
+        TableTest::SetUp();
+        tip = BuildMsgTip(nullptr);
+        Build::AsScreen(*tip->gameObject());
+        Cs_PlayTamsel::Play_Pa = "PA_Ads_cnt";
+    }
+    void Show(const std::string& text, const std::string& no, const std::string& go, const std::string& ok,
+              const std::string& mode) {
+        tip->gameObject()->SetActive(true);
+        tip->SetText(text, no, go, ok, mode);
+    }
+    bool Visible(GameObject* o) const { return o->activeInHierarchy(); }
+};
+
+TEST_F(MsgTipTest, EachModeMovesTheFlowOnlyThroughItsOwnButton) {
+    struct Case {
+        const char* mode;
+        const char* button;
+        const char* flowAfter;  // "" : unchanged
+    };
+    const Case cases[] = {
+        {"GoLobby", "Btn_GO", "PA_GoLobby"}, {"GoLobby", "Btn_OK", ""},      {"GoLobby", "Btn_NO", ""},
+        {"ShowAD", "Btn_OK", "Pa_Ads_cnt01"}, {"ShowAD", "Btn_GO", ""},      {"ShowAD", "Btn_NO", ""},
+        {"Nothing", "Btn_GO", ""},           {"Nothing", "Btn_OK", ""},      {"Nothing", "Btn_NO", ""},
+        {"other", "Btn_GO", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " / " + c.button);
+        Cs_PlayTamsel::Play_Pa = "PA_Ads_cnt";
+        Show("text", "no", "go", "ok", c.mode);
+        ASSERT_TRUE(h.Press(c.button));
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, *c.flowAfter ? c.flowAfter : "PA_Ads_cnt");
+        EXPECT_FALSE(Visible(tip->gameObject())) << "every button closes the box";
+    }
+    EXPECT_TRUE(h.LogContains("PA_Ads_cnt-->Pa_Ads_cnt01"));
+    EXPECT_TRUE(h.LogContains("PA_Ads_cnt-->PA_GoLobby"));
+}
+
+TEST_F(MsgTipTest, ShowAdModeShowsOnlyTheOkButtonLabelledGo) {
+    Show("Spin 2 Complete!\n\n+ 5000", "", "", "GO", "ShowAD");
+    EXPECT_EQ(tip->Tx_Note->text, "Spin 2 Complete!\n\n+ 5000");
+    EXPECT_TRUE(Visible(tip->Btn_OK));
+    EXPECT_FALSE(Visible(tip->Btn_GO));
+    EXPECT_FALSE(Visible(tip->Btn_NO));
+    EXPECT_EQ(tip->Tx_OK->text, "GO");
+    ASSERT_TRUE(h.Press("Btn_OK"));
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "Pa_Ads_cnt01");
+}
+
+TEST_F(MsgTipTest, FewerButtonsThanBeforeHidesTheRestAndTheSecondTextIsCleared) {
+    Show("question", "No", "Yes", "", "GoLobby");
+    tip->Tx_NoteLeft->text = "left over";
+    EXPECT_TRUE(Visible(tip->Btn_NO));
+    EXPECT_TRUE(Visible(tip->Btn_GO));
+    EXPECT_FALSE(Visible(tip->Btn_OK));
+    Show("+ 5000 ", "", "", "ok", "Nothing");
+    EXPECT_FALSE(Visible(tip->Btn_NO));
+    EXPECT_FALSE(Visible(tip->Btn_GO));
+    EXPECT_TRUE(Visible(tip->Btn_OK));
+    EXPECT_EQ(tip->Tx_NO->text, "No") << "a hidden button keeps its old label";
+    EXPECT_EQ(tip->Tx_GO->text, "Yes");
+    EXPECT_EQ(tip->Tx_NoteLeft->text, "");
+    EXPECT_EQ(tip->Go_Mode, "Nothing");
+    EXPECT_FALSE(h.Press("Btn_GO")) << "hidden buttons cannot be pressed";
+}
+
+TEST_F(MsgTipTest, SetTextDoesNotShowTheBoxAndTheShownBoxCoversWhatLiesBeneath) {
+    int pressed = 0;
+    Button* under = Build::MakeButton(nullptr, "Under", "generic", {320, 480}, {100, 60}, [&] { ++pressed; });
+    Cs_MsgTip* top = BuildMsgTip(nullptr, "MsgTip2");  // built later, drawn on top
+    Build::AsScreen(*top->gameObject());
+    top->SetText("quiet", "", "", "OK", "Nothing");
+    EXPECT_FALSE(Visible(top->gameObject())) << "SetText leaves showing to the caller";
+    EXPECT_TRUE(UIInput::Press(under));
+    top->gameObject()->SetActive(true);
+    EXPECT_FALSE(UIInput::Press(under)) << "the shown box swallows presses beneath it";
+    EXPECT_EQ(pressed, 1);
+    top->MyBTN_OK();
+    EXPECT_TRUE(UIInput::Press(under));
+}
+
+}  // namespace
+}  // namespace table_test
