@@ -8,28 +8,35 @@ std::shared_ptr<PreferenceStore>& Current() {
 }
 }  // namespace
 
-bool MemoryPreferenceStore::HasKey(const std::string& key) const { return live_.count(key) != 0; }
+bool MapPreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-int MemoryPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
-    auto it = live_.find(key);
-    if (it == live_.end()) return defaultValue;
+int MapPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
     if (const int* v = std::get_if<int>(&it->second)) return *v;
     return defaultValue;
 }
 
-void MemoryPreferenceStore::SetInt(const std::string& key, int value) { live_[key] = value; }
+void MapPreferenceStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    dirty_[key] = value;
+}
 
-std::string MemoryPreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = live_.find(key);
-    if (it == live_.end()) return defaultValue;
-    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+std::string MapPreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
     return defaultValue;
 }
 
-void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) { live_[key] = value; }
+void MapPreferenceStore::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_[key] = value;
+}
 
 bool MemoryPreferenceStore::Save() {
-    saved_ = live_;
+    saved_ = values_;
+    dirty_.clear();
     ++saveCount_;
     return true;
 }

@@ -23,9 +23,9 @@ public:
     virtual bool Save() = 0;
 };
 
-// In-memory store for tests and for when no file can be opened. Save() records
-// a committed snapshot, so tests can tell saved from unsaved writes.
-class MemoryPreferenceStore : public PreferenceStore {
+// A store whose current values live in a map; writes are remembered as
+// dirty until the concrete store's Save() has made them durable.
+class MapPreferenceStore : public PreferenceStore {
 public:
     using Value = std::variant<int, std::string>;
 
@@ -34,13 +34,22 @@ public:
     void SetInt(const std::string& key, int value) override;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
     void SetString(const std::string& key, const std::string& value) override;
+
+protected:
+    std::map<std::string, Value> values_;
+    std::map<std::string, Value> dirty_;
+};
+
+// In-memory store for tests and for when no file can be opened. Save() records
+// a committed snapshot, so tests can tell saved from unsaved writes.
+class MemoryPreferenceStore : public MapPreferenceStore {
+public:
     bool Save() override;
 
     const std::map<std::string, Value>& Saved() const { return saved_; }
     int SaveCount() const { return saveCount_; }
 
 private:
-    std::map<std::string, Value> live_;
     std::map<std::string, Value> saved_;
     int saveCount_ = 0;
 };

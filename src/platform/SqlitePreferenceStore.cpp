@@ -156,32 +156,6 @@ bool SqlitePreferenceStore::Load() {
     return rc == SQLITE_DONE;
 }
 
-bool SqlitePreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-
-int SqlitePreferenceStore::GetInt(const std::string& key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (const int* v = std::get_if<int>(&it->second)) return *v;
-    return defaultValue;
-}
-
-std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
-    return defaultValue;
-}
-
-void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    values_[key] = value;
-    dirty_[key] = value;
-}
-
-void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    dirty_[key] = value;
-}
-
 bool SqlitePreferenceStore::Save() {
     if (!db_) return false;
     if (dirty_.empty()) return true;

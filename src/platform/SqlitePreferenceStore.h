@@ -5,16 +5,14 @@
 // under a timestamped name, logged, and a fresh store starts from defaults.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <variant>
 
 #include "platform/PlayerPrefs.h"
 
 struct sqlite3;
 
-class SqlitePreferenceStore : public PreferenceStore {
+class SqlitePreferenceStore : public MapPreferenceStore {
 public:
     // Opens (or creates) the store at path. Never fails: when the file is
     // unusable even after moving it aside, the store works in memory only and
@@ -22,11 +20,6 @@ public:
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path);
     ~SqlitePreferenceStore() override;
 
-    bool HasKey(const std::string& key) const override;
-    int GetInt(const std::string& key, int defaultValue = 0) const override;
-    void SetInt(const std::string& key, int value) override;
-    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
-    void SetString(const std::string& key, const std::string& value) override;
     bool Save() override;
 
     bool IsPersistent() const { return db_ != nullptr; }
@@ -34,13 +27,10 @@ public:
     const std::string& MovedAsidePath() const { return movedAside_; }
 
 private:
-    using Value = std::variant<int, std::string>;
     SqlitePreferenceStore() = default;
     bool Load();
 
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string movedAside_;
-    std::map<std::string, Value> values_;
-    std::map<std::string, Value> dirty_;
 };
