@@ -15,6 +15,7 @@
 #include "backend/Scenario.h"
 #include "backend/Shortcuts.h"
 #include "backend/sdl/AdOverlayView.h"
+#include "backend/sdl/AppStateTracker.h"
 #include "backend/sdl/Offscreen.h"
 #include "backend/sdl/SceneRenderer.h"
 #include "backend/sdl/SdlAudio.h"
@@ -104,7 +105,7 @@ private:
     SdlAudio audio_;
     PointerRouter pointer_;
     WindowState state_;
-    bool minimised_ = false;
+    AppStateTracker appState_;
     bool quit_ = false;
     bool neverSleep_ = false;
     SDL_FingerID finger_ = 0;
@@ -170,6 +171,10 @@ bool App::Start() {
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_, options_.assetDir);
     audio_.Open();
+    // Making the window and its renderer hides and shows it on some systems;
+    // that is no trip to the background for the game.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return true;
 }
 
@@ -196,7 +201,7 @@ Vector2 App::WindowToLogical(float wx, float wy) const {
 }
 
 void App::RememberWindowedSize() {
-    if (state_.fullscreen || minimised_) return;
+    if (state_.fullscreen || appState_.minimised()) return;
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -217,32 +222,10 @@ void App::SetFullScreen(bool on) {
 }
 
 void App::HandleWindowEvent(const SDL_WindowEvent& e) {
-    switch (e.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            AdSdkHost::SetAppForeground(false);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            AdSdkHost::SetAppForeground(true);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            minimised_ = true;
-            pointer_.Cancel();
-            AdSdkHost::SetAppForeground(false);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (minimised_) AdSdkHost::SetAppForeground(true);
-            minimised_ = false;
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            RememberWindowedSize();
-            break;
-        case SDL_WINDOWEVENT_LEAVE:
-            break;
-        default:
-            break;
-    }
+    const bool wasMinimised = appState_.minimised();
+    appState_.OnWindowEvent(e.event);
+    if (appState_.minimised() && !wasMinimised) pointer_.Cancel();
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) RememberWindowedSize();
 }
 
 void App::HandleEvent(const SDL_Event& e) {
@@ -300,7 +283,7 @@ int App::Run(const std::function<void()>& bootGame) {
     int64_t frames = 0;
     while (!quit_ && !Device::QuitRequested()) {
         SDL_Event e;
-        if (minimised_) {
+        if (appState_.minimised()) {
             // Nothing to show: wait for events instead of spinning.
             if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
         }
@@ -318,7 +301,7 @@ int App::Run(const std::function<void()>& bootGame) {
         }
         ++frames;
         if (options_.frames >= 0 && frames >= options_.frames) break;
-        if (minimised_) continue;
+        if (appState_.minimised()) continue;
 
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);

@@ -1,0 +1,17 @@
+// Window events as the app's foreground and background: focus lost or the
+// window minimised (or hidden) sends the app to the background, focus
+// regained or the window restored brings it back; network A's app-state
+// notifier hears each change once (so the app-open ad shows on return).
+#pragma once
+
+#include <SDL.h>
+
+class AppStateTracker {
+public:
+    void OnWindowEvent(Uint8 event);
+    // Nothing of the window is visible: skip drawing.
+    bool minimised() const { return minimised_; }
+
+private:
+    bool minimised_ = false;
+};
