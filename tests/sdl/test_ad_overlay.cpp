@@ -121,6 +121,11 @@ TEST_F(AdOverlayTest, BannerStripSitsAtTheBottomAndSwallowsPressesOnIt) {
 
     Click({320, 40});  // the game's bottom button, under the strip
     EXPECT_EQ(bottomClicks_, 0);
+    // The tap opened the banner's page over the game; close it.
+    AdSdkHost::Advance(0.05);
+    EXPECT_EQ(AdSdkHost::Overlay().kind, "Banner");
+    ASSERT_TRUE(AdSdkHost::PressClose());
+    AdSdkHost::Advance(0.1);
     Click({320, 480});
     EXPECT_EQ(middleClicks_, 1);
 

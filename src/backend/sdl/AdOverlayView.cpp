@@ -81,7 +81,9 @@ void Draw(SceneRenderer& r) {
     // The "advert" itself: a big countdown disc.
     const LogicalRect disc = LogicalRect::Centred({320, 500}, {220, 220});
     Frame(r, disc, {0.05f, 0.05f, 0.08f, 0.6f}, {1, 0.8f, 0.25f, 1}, 6);
-    if (o.secondsLeft > 0) {
+    if (o.kind == "Banner") {
+        r.DrawLabel("The advertiser's page", {320, 500}, 28, kWhite, true);
+    } else if (o.secondsLeft > 0) {
         r.DrawLabel(Countdown(o.secondsLeft), {320, 510}, 96, kWhite, true);
         r.DrawLabel("seconds left", {320, 420}, 22, kDim);
     } else {
@@ -141,6 +143,9 @@ void PointerRouter::Up(Vector2 p) {
             break;
         }
         case Target::Banner:
+            // A tap on the strip opens the banner's landing page.
+            if (AdOverlayView::InBanner(AdSdkHost::BannerShown(), p)) AdSdkHost::PressBanner();
+            break;
         case Target::None:
             break;
     }

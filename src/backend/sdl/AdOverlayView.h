@@ -32,8 +32,9 @@ void Draw(SceneRenderer& renderer);
 }  // namespace AdOverlayView
 
 // Pointer presses in logical units: to the full-screen ad while it shows, to
-// the banner strip (which swallows them, as a banner view does), else to the
-// game's UIInput. A click is a press and a release on the same target.
+// the banner strip (a tap opens its landing page; the game beneath never
+// gets it, as with a banner view), else to the game's UIInput. A click is a
+// press and a release on the same target.
 class PointerRouter {
 public:
     void Down(Vector2 p);
