@@ -24,6 +24,7 @@ struct ActionName {
 constexpr ActionName kActions[] = {
     {"press", ScenarioAction::Press},       {"key", ScenarioAction::Key},
     {"click", ScenarioAction::Click},       {"wait-for", ScenarioAction::WaitFor},
+    {"press-until", ScenarioAction::PressUntil},
     {"expect", ScenarioAction::Expect},     {"screenshot", ScenarioAction::Screenshot},
     {"ads-a", ScenarioAction::AdsA},        {"ads-b", ScenarioAction::AdsB},
     {"ad-close", ScenarioAction::AdClose},  {"ad-skip", ScenarioAction::AdSkip},
@@ -137,6 +138,14 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScenarioStep& step
             if (args == 2 && (!ToDouble(w[4], step.timeout) || step.timeout <= 0))
                 return "'" + std::string(w[4]) + "' is not a time-out in seconds (a number above 0)";
             break;
+        case ScenarioAction::PressUntil:
+            if (auto e = arity(2, 3, "press-until BUTTON TARGET [SECONDS]"); !e.empty()) return e;
+            step.arg = w[3];
+            step.target = w[4];
+            step.timeout = 120;
+            if (args == 3 && (!ToDouble(w[5], step.timeout) || step.timeout <= 0))
+                return "'" + std::string(w[5]) + "' is not a time-out in seconds (a number above 0)";
+            break;
         case ScenarioAction::Screenshot:
             if (auto e = arity(1, 1, "screenshot FILE"); !e.empty()) return e;
             step.arg = w[3];
@@ -181,6 +190,29 @@ std::string WhyNotPressable(const std::string& name, Button*& button) {
     return "";
 }
 
+std::vector<std::string> Alternatives(const std::string& names) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = names.find('|', start);
+        out.push_back(names.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) return out;
+        start = bar + 1;
+    }
+}
+
+// The first of "A|B|..." a player could press now (nullptr, with why not).
+Button* FirstPressable(const std::string& names, std::string& why) {
+    why.clear();
+    for (const std::string& name : Alternatives(names)) {
+        Button* button = nullptr;
+        const std::string reason = WhyNotPressable(name, button);
+        if (reason.empty()) return button;
+        why += (why.empty() ? "" : "; ") + reason;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string ScenarioStep::Describe() const {
@@ -191,6 +223,9 @@ std::string ScenarioStep::Describe() const {
             break;
         case ScenarioAction::WaitFor:
             out += " " + arg + " " + FormatNumber(timeout);
+            break;
+        case ScenarioAction::PressUntil:
+            out += " " + arg + " " + target + " " + FormatNumber(timeout);
             break;
         case ScenarioAction::AdClose:
         case ScenarioAction::AdSkip:
@@ -257,15 +292,16 @@ void ScenarioRunner::Fail(const ScenarioStep& step, const std::string& why) {
 }
 
 bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
-    if (step.action != ScenarioAction::WaitFor)
-        Log::Info("scenario: line " + std::to_string(step.line) + ": " + step.Describe());
+    const bool waits = step.action == ScenarioAction::WaitFor || step.action == ScenarioAction::PressUntil;
+    if (!waits || !waiting_) Log::Info("scenario: line " + std::to_string(step.line) + ": " + step.Describe());
     switch (step.action) {
         case ScenarioAction::Press: {
-            Button* button = nullptr;
-            if (std::string why = WhyNotPressable(step.arg, button); !why.empty()) {
+            std::string why;
+            Button* button = FirstPressable(step.arg, why);
+            if (!button) {
                 Fail(step, why);
             } else if (!UIInput::Press(button)) {
-                Fail(step, step.arg + " did not take the press");
+                Fail(step, button->gameObject()->name() + " did not take the press");
             }
             return true;
         }
@@ -285,12 +321,11 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
                 waiting_ = true;
                 waitStarted_ = time;
             }
-            Button* button = nullptr;
-            const std::string why = WhyNotPressable(step.arg, button);
-            if (why.empty()) {
+            std::string why;
+            if (Button* ready = FirstPressable(step.arg, why)) {
                 waiting_ = false;
-                Log::Info("scenario: line " + std::to_string(step.line) + ": " + step.arg + " ready after " +
-                          FormatNumber(time - waitStarted_) + " s");
+                Log::Info("scenario: line " + std::to_string(step.line) + ": " + ready->gameObject()->name() +
+                          " ready after " + FormatNumber(time - waitStarted_) + " s");
                 return true;
             }
             if (time - waitStarted_ + 1e-9 >= step.timeout) {
@@ -298,6 +333,29 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
                 Fail(step, "still not pressable after " + FormatNumber(step.timeout) + " s (" + why + ")");
                 return true;
             }
+            return false;
+        }
+        case ScenarioAction::PressUntil: {
+            if (!waiting_) {
+                waiting_ = true;
+                waitStarted_ = time;
+                presses_ = 0;
+            }
+            std::string why;
+            if (Button* done = FirstPressable(step.target, why)) {
+                waiting_ = false;
+                Log::Info("scenario: line " + std::to_string(step.line) + ": " + done->gameObject()->name() +
+                          " ready after " + std::to_string(presses_) + " press(es), " +
+                          FormatNumber(time - waitStarted_) + " s");
+                return true;
+            }
+            if (time - waitStarted_ + 1e-9 >= step.timeout) {
+                waiting_ = false;
+                Fail(step, step.target + " still not pressable after " + FormatNumber(step.timeout) + " s and " +
+                               std::to_string(presses_) + " press(es) (" + why + ")");
+                return true;
+            }
+            if (Button* button = FirstPressable(step.arg, why); button && UIInput::Press(button)) ++presses_;
             return false;
         }
         case ScenarioAction::Expect: {

@@ -16,12 +16,19 @@
 // Actions:
 //   press NAME          click the button NAME as a player: only when it is
 //                       active, interactable and not covered (counts as a
-//                       failure otherwise)
+//                       failure otherwise); NAME may list alternatives,
+//                       A|B, and the first one that can be pressed is
 //   key KEY             a keyboard shortcut (Space, Up, Down, M, A, P, S,
 //                       Enter, Escape); a failure when nothing takes it
 //   click X Y           pointer down and up at logical X Y (origin bottom-left)
-//   wait-for NAME [S]   hold the following steps until button NAME could be
-//                       pressed, at most S seconds (default 30; a failure then)
+//   wait-for NAME [S]   hold the following steps until button NAME (or one
+//                       of A|B) could be pressed, at most S seconds (default
+//                       30; a failure then)
+//   press-until NAME TARGET [S]
+//                       keep pressing NAME (or the first pressable of A|B)
+//                       whenever possible until button TARGET could be
+//                       pressed, at most S seconds (default 120): "spin
+//                       until a win offers the compare game"
 //   expect NAME         a failure unless an active object NAME is on screen
 //   screenshot FILE     save what is on screen as a PNG
 //   ads-a SETTINGS      change simulated network A (same text as --ads-a=)
@@ -43,7 +50,9 @@
 
 enum class ScenarioTrigger { At, After, Frame };
 
-enum class ScenarioAction { Press, Key, Click, WaitFor, Expect, Screenshot, AdsA, AdsB, AdClose, AdSkip, Quit };
+enum class ScenarioAction {
+    Press, Key, Click, WaitFor, PressUntil, Expect, Screenshot, AdsA, AdsB, AdClose, AdSkip, Quit
+};
 
 struct ScenarioStep {
     int line = 0;
@@ -51,9 +60,10 @@ struct ScenarioStep {
     double seconds = 0;  // At, After
     int64_t frame = 0;   // Frame
     ScenarioAction action = ScenarioAction::Quit;
-    std::string arg;     // button, key, file or ad settings
+    std::string arg;     // button(s), key, file or ad settings
+    std::string target;  // PressUntil
     Vector2 point{};     // Click
-    double timeout = 30;  // WaitFor
+    double timeout = 30;  // WaitFor, PressUntil
 
     std::string Describe() const;  // "press BTN_Spin", as written
 };
@@ -92,12 +102,12 @@ public:
 
     bool Finished() const { return next_ >= scenario_.steps().size(); }
     int Failures() const { return failures_; }
-    // Steps run so far (a running wait-for counts once it ends).
+    // Steps run so far (a waiting step counts once it ends).
     size_t StepsRun() const { return next_; }
 
 private:
     bool Due(const ScenarioStep& step, double time, int64_t frame) const;
-    // Runs one step; false while a wait-for is still waiting.
+    // Runs one step; false while a wait-for or press-until is still going.
     bool Run(const ScenarioStep& step, double time);
     void Fail(const ScenarioStep& step, const std::string& why);
 
@@ -107,5 +117,6 @@ private:
     double lastRan_ = 0;
     bool waiting_ = false;
     double waitStarted_ = 0;
+    int presses_ = 0;
     int failures_ = 0;
 };

@@ -37,6 +37,11 @@ TEST(ScenarioParse, GoodLinesParseIntoTheirSteps) {
         {"at 1 wait-for BTN_Compare", ScenarioTrigger::At, ScenarioAction::WaitFor, "wait-for BTN_Compare 30"},
         {"frame 0 expect Txt_Credit", ScenarioTrigger::Frame, ScenarioAction::Expect, "expect Txt_Credit"},
         {"at 9 ad-close", ScenarioTrigger::At, ScenarioAction::AdClose, "ad-close"},
+        {"at 1 press BTN_Spin|Btn_Close", ScenarioTrigger::At, ScenarioAction::Press, "press BTN_Spin|Btn_Close"},
+        {"at 1 press-until BTN_Spin BTN_Compare", ScenarioTrigger::At, ScenarioAction::PressUntil,
+         "press-until BTN_Spin BTN_Compare 120"},
+        {"at 1 press-until BTN_Spin|Btn_Close BTN_Compare 60", ScenarioTrigger::At, ScenarioAction::PressUntil,
+         "press-until BTN_Spin|Btn_Close BTN_Compare 60"},
         {"at 9 ad-skip", ScenarioTrigger::At, ScenarioAction::AdSkip, "ad-skip"},
     };
     for (const GoodCase& c : cases) {
@@ -69,8 +74,8 @@ struct BadCase {
 
 TEST(ScenarioParse, BadLinesAreRejectedWithTheirLineNumberAndWhy) {
     const BadCase cases[] = {
-        {"at 1 prss BTN_Spin", "s.txt:1: unknown action 'prss' (known: press, key, click, wait-for, expect, "
-                               "screenshot, ads-a, ads-b, ad-close, ad-skip, quit)"},
+        {"at 1 prss BTN_Spin", "s.txt:1: unknown action 'prss' (known: press, key, click, wait-for, "
+                               "press-until, expect, screenshot, ads-a, ads-b, ad-close, ad-skip, quit)"},
         {"# fine\nwhen 1 press A", "s.txt:2: a step starts with 'at SECONDS', 'after SECONDS' or 'frame N', not 'when'"},
         {"at soon press A", "s.txt:1: 'soon' is not a time in seconds (a number, 0 or more)"},
         {"at -1 press A", "s.txt:1: '-1' is not a time in seconds (a number, 0 or more)"},
@@ -86,6 +91,8 @@ TEST(ScenarioParse, BadLinesAreRejectedWithTheirLineNumberAndWhy) {
         {"at 1 wait-for A 0", "s.txt:1: '0' is not a time-out in seconds (a number above 0)"},
         {"at 1 quit now", "s.txt:1: 'quit' takes no arguments"},
         {"at 1 screenshot", "s.txt:1: usage: screenshot FILE"},
+        {"at 1 press-until BTN_Spin", "s.txt:1: usage: press-until BUTTON TARGET [SECONDS]"},
+        {"at 1 press-until A B -3", "s.txt:1: '-3' is not a time-out in seconds (a number above 0)"},
     };
     for (const BadCase& c : cases) {
         Scenario s;
@@ -235,6 +242,48 @@ TEST_F(ScenarioRunTest, ExpectScreenshotAndQuitUseTheirHooks) {
     EXPECT_EQ(r.Failures(), 2) << h_.LogTail();
     EXPECT_TRUE(h_.LogContains("scenario: line 2: expect Blocker: no active object named Blocker"));
     EXPECT_TRUE(h_.LogContains("scenario: line 4: screenshot bad.png: could not save bad.png"));
+}
+
+TEST_F(ScenarioRunTest, PressTakesTheFirstPressableAlternative) {
+    blocker_->SetActive(true);
+    ScenarioRunner r = Runner("at 0 press BTN_A|BTN_B\n");
+    Run(r, 1);
+    EXPECT_EQ(r.Failures(), 1);
+    EXPECT_TRUE(h_.LogContains("scenario: line 1: press BTN_A|BTN_B: BTN_A is covered; BTN_B is covered")) << h_.LogTail();
+    blocker_->SetActive(false);
+    a_->interactable = false;
+    ScenarioRunner again = Runner("at 0 press BTN_A|BTN_B\n");
+    Run(again, 1);
+    EXPECT_EQ(clicksA_, 0);
+    EXPECT_EQ(clicksB_, 1);
+    EXPECT_EQ(again.Failures(), 0);
+}
+
+TEST_F(ScenarioRunTest, PressUntilKeepsPressingUntilTheTargetIsPressable) {
+    // BTN_A "spins"; on its third click BTN_B (the target) becomes reachable.
+    blocker_->SetActive(true);
+    a_->gameObject()->SetParent(nullptr, true);  // above the blocker
+    a_->onClick = [this] {
+        if (++clicksA_ == 3) blocker_->SetActive(false);
+    };
+    ScenarioRunner r = Runner("at 0 press-until BTN_A BTN_B 10\nafter 0 press BTN_B\n");
+    Run(r, 10);
+    EXPECT_EQ(clicksA_, 3) << "pressed on after the target became pressable";
+    EXPECT_EQ(clicksB_, 1);
+    EXPECT_TRUE(r.Finished());
+    EXPECT_EQ(r.Failures(), 0) << h_.LogTail();
+}
+
+TEST_F(ScenarioRunTest, PressUntilGivesUpAfterItsTimeOut) {
+    blocker_->SetActive(true);
+    ScenarioRunner r = Runner("at 0 press-until BTN_A BTN_B 0.5\n");
+    Run(r, 40);
+    EXPECT_TRUE(r.Finished());
+    EXPECT_EQ(r.Failures(), 1);
+    EXPECT_TRUE(h_.LogContains(
+        "scenario: line 1: press-until BTN_A BTN_B 0.5: BTN_B still not pressable after 0.5 s and 0 press(es) "
+        "(BTN_B is covered)"))
+        << h_.LogTail();
 }
 
 TEST_F(ScenarioRunTest, ClickPressesWhatIsUnderThePoint) {

@@ -123,6 +123,16 @@ bool App::Start() {
     // Touch is handled as touch; the mouse events SDL makes from it would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
+    // Without either display variable SDL would only probe (noisily) and
+    // fall back to an invisible driver.
+    auto unset = [](const char* var) {
+        const char* v = std::getenv(var);
+        return !v || !*v;
+    };
+    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         NoDisplay(SDL_GetError());
         return false;
