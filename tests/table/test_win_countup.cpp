@@ -46,7 +46,9 @@ TEST_F(WinCountUpTest, StepTableMovesDecimalStepsRowByRow) {
         Prime(c.amount);
         const auto left = CountAll();
         EXPECT_EQ(left.size(), c.calls);
-        if (!c.left.empty()) EXPECT_EQ(left, c.left);
+        if (!c.left.empty()) {
+            EXPECT_EQ(left, c.left);
+        }
         EXPECT_EQ(Vorn_Data::MyCoins, 1000 + c.amount) << "every coin arrives, none twice";
         EXPECT_EQ(table->NeedAddScore, 0);
     }
