@@ -141,16 +141,16 @@ Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> clo
 
     Caption(root, "PayTable_Title", L("賠率表", "PAY TABLE"), {0, top - 24}, {400, 36}, 28, kGold);
     Caption(root, "PayTable_Note", L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"),
-            {0, top - 52}, {560, 20}, 15, kDim);
+            {0, top - 50}, {560, 20}, 15, kDim);
 
     // Line prizes: three alike on one of the eight lines.
-    Caption(root, "PayTable_Lines", L("連線三個（8 條線）", "THREE ON A LINE (8 lines)"), {0, top - 76}, {560, 22}, 17,
+    Caption(root, "PayTable_Lines", L("連線三個（8 條線）", "THREE ON A LINE (8 lines)"), {0, top - 72}, {560, 22}, 17,
             kCream);
     for (int mode = 0; mode < 10; ++mode) {
         const int col = mode / 5;
         const int row = mode % 5;
         const float x = col == 0 ? -150.0f : 150.0f;
-        const float y = top - 102 - 25.0f * static_cast<float>(row);
+        const float y = top - 96 - 24.0f * static_cast<float>(row);
         GameObject* entry = Build::Object(root, "Line_" + std::to_string(mode), {x, y}, {280, 24});
         if (mode < 9) {
             for (int k = 0; k < 3; ++k) MakeSymbolIcon(entry, mode, {-110 + 24.0f * static_cast<float>(k), 0}, 22);
@@ -163,20 +163,20 @@ Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> clo
                 {70, 0}, {120, 22}, 17, kGold, TextAnchor::MiddleRight);
     }
     Caption(root, "PayTable_NineNote",
-            L("九格全不同：200 倍（大獎）", "Nine different symbols: x 200 (big win)"), {0, top - 230}, {560, 20}, 15,
+            L("九格全不同：200 倍（大獎）", "Nine different symbols: x 200 (big win)"), {0, top - 218}, {560, 20}, 15,
             kDim);
 
     // Count prizes: a symbol anywhere in the window, by count.
-    Caption(root, "PayTable_Counts", L("任意位置數量", "COUNT ANYWHERE"), {0, top - 254}, {560, 22}, 17, kCream);
+    Caption(root, "PayTable_Counts", L("任意位置數量", "COUNT ANYWHERE"), {0, top - 240}, {560, 22}, 17, kCream);
     const float colX0 = -160;
     const float colStep = 62;
-    const float headY = top - 276;
+    const float headY = top - 260;
     for (int c = 0; c < 7; ++c) {
         Caption(root, "Count_Head", std::to_string(c + 3), {colX0 + colStep * static_cast<float>(c), headY}, {60, 18},
                 15, kDim);
     }
     for (int s = 0; s < 8; ++s) {
-        const float y = headY - 22 - 22.0f * static_cast<float>(s);
+        const float y = headY - 20 - 20.0f * static_cast<float>(s);
         GameObject* row = Build::Object(root, "Count_" + std::to_string(s), {0, y}, {560, 22});
         if (s < 7) {
             MakeSymbolIcon(row, s, {-240, 0}, 20);
@@ -192,7 +192,7 @@ Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> clo
     }
 
     // Keyboard shortcuts, three columns.
-    const float keysY = headY - 22 - 22 * 8 - 14;
+    const float keysY = headY - 20 - 20 * 7 - 26;
     Caption(root, "PayTable_Keys", L("鍵盤", "KEYS"), {0, keysY}, {560, 22}, 17, kCream);
     const auto& table = Shortcuts::Table();
     for (size_t i = 0; i < table.size(); ++i) {
@@ -200,7 +200,7 @@ Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> clo
         const int row = static_cast<int>(i / 3);
         const std::string key = table[i].key;
         Caption(root, "Key_" + std::string(table[i].key), key + ": " + (L.en ? table[i].en : table[i].zh),
-                {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 20.0f * static_cast<float>(row)}, {186, 20},
+                {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20},
                 13, kCream);
     }
 
@@ -330,8 +330,8 @@ void BuildTable(GameObject& root, bool english) {
     }
 
     // Top corners: quit and sound.
-    Build::MakeButton(&root, "BTN_GameQuit", "quit", Centre(8, 24, 80, 64), {80, 64},
-                      bind(&Cs_PlayTamsel::Fun_Btn_GameQuit));
+    table->BTN_GameQuit = Build::MakeButton(&root, "BTN_GameQuit", "quit", Centre(8, 24, 80, 64), {80, 64},
+                                            bind(&Cs_PlayTamsel::Fun_Btn_GameQuit));
     table->Sound_Tx = {Sprite::Get("sound_on"), Sprite::Get("sound_off")};
     {
         // The face is the Image's sprite (no state sprites), so the handler can swap it.

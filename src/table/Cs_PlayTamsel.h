@@ -62,6 +62,8 @@ public:
     GameObject* MsgTip = nullptr;
     Cs_MsgTip* Js_Tip = nullptr;
     Cs_FreeCoins* cs_freecoins = nullptr;
+    // The quit button: it looks disabled while leaving is refused.
+    ::Button* BTN_GameQuit = nullptr;
 
     // --- Running state (the template leaves these alone) ------------------
     GameObject* CompareUI = nullptr;

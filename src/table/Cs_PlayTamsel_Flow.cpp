@@ -54,6 +54,7 @@ void Cs_PlayTamsel::Update() {
     // "PA_Ads_cnt" waits for the message box; any other value does nothing.
     if (!IsLive()) return;  // left for the lobby this frame
     AdPurposeRewards();
+    if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == "PA_Play";
 }
 
 void Cs_PlayTamsel::Flow_Init() {

@@ -286,18 +286,31 @@ TEST_F(TableControlsTest, QuitInPlayHandsTheCreditOverAndAsksInBothLanguages) {
 // win or a count-up in progress can never be cut off by the way out.
 TEST_F(TableControlsTest, QuitIsRefusedWhileAnythingIsPending) {
     Open();
+    EXPECT_TRUE(table->BTN_GameQuit->interactable);
     ASSERT_TRUE(Spin(kTopLychees, 50));
     const int64_t shared = GsData::MyCoins;
-    EXPECT_FALSE(h.Press("BTN_GameQuit") && Shown(table->MsgTip)) << "reels spinning";
+    // Pending states, reached in turn; in each the button looks disabled and
+    // even a direct call of its handler asks nothing and hands nothing over.
+    auto refused = [&](const char* what) {
+        EXPECT_FALSE(table->BTN_GameQuit->interactable) << what;
+        EXPECT_FALSE(h.Press("BTN_GameQuit")) << what;
+        table->Fun_Btn_GameQuit();
+        EXPECT_FALSE(Shown(table->MsgTip)) << what;
+        EXPECT_EQ(GsData::MyCoins, shared) << what;
+    };
+    h.Frame();
+    refused("reels spinning");
+    ASSERT_TRUE(RunTo("PA_ShowWin"));
+    refused("a win on show");
     ASSERT_TRUE(RunTo("PA_WaitCompare"));
-    EXPECT_TRUE(h.Press("BTN_GameQuit"));
-    EXPECT_FALSE(Shown(table->MsgTip)) << "a win waiting";
+    refused("a win waiting");
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
-    EXPECT_TRUE(h.Press("BTN_GameQuit"));
-    EXPECT_FALSE(Shown(table->MsgTip)) << "a win counting in";
-    EXPECT_EQ(GsData::MyCoins, shared);
+    h.Frame();
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
+    refused("a win counting in");
     ASSERT_TRUE(RunTo("PA_Play"));
+    h.Frame();
+    EXPECT_TRUE(table->BTN_GameQuit->interactable);
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
     EXPECT_TRUE(Shown(table->MsgTip));
     EXPECT_EQ(GsData::MyCoins, 10000 - 80 + 100);

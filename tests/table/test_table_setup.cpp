@@ -146,7 +146,8 @@ TEST_F(TableSetupTest, EveryTableTemplateIsRegisteredAndFullyWired) {
                                   t->BTN_Compare,  t->BTN_AddSCore, t->Img_IsAuto,     t->MyBTN_SoundOff,
                                   t->Sound_Tx[0],  t->Sound_Tx[1],  t->WaitUI,         t->LoadWaitUI,
                                   t->Button,       t->RollRuning,   t->RollStop,       t->Roll_Win,
-                                  t->AddCoin,      t->MsgTip,       t->Js_Tip,         t->cs_freecoins};
+                                  t->AddCoin,      t->MsgTip,       t->Js_Tip,         t->cs_freecoins,
+                                  t->BTN_GameQuit};
             for (size_t i = 0; i < std::size(refs); ++i) EXPECT_NE(refs[i], nullptr) << "reference " << i;
             EXPECT_EQ(t->Ads_NeedCnt, 2);
             EXPECT_EQ(t->Ads_mode, 0);
