@@ -4,11 +4,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,31 @@ constexpr const char* kTitle = "Vorn Fruit";
 constexpr const char* kWindowClass = "vornfruit";
 // A long stall (a debugger, a dragged window) must not fast-forward the game.
 constexpr double kMaxFrameSeconds = 0.1;
+
+// Milliseconds since this process started (from the kernel's record of its
+// start, so the time before main counts too); -1 when unknown.
+long MillisecondsSinceLaunch() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[1024];
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // Field 22 (start time in clock ticks since boot) counts from after the
+    // command name's closing parenthesis, field 2.
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1;
+    unsigned long long start = 0;
+    int field = 2;
+    for (const char* q = p + 1; *q && field < 22; ++q) {
+        if (*q == ' ' && ++field == 22) start = std::strtoull(q + 1, nullptr, 10);
+    }
+    timespec now{};
+    if (field != 22 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double sinceBoot = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    return static_cast<long>((sinceBoot - static_cast<double>(start) / ticks) * 1000.0);
+}
 
 void NoDisplay(const std::string& why) {
     std::fprintf(stderr, "vornfruit: no display available (%s); use --headless to run without a window\n", why.c_str());
@@ -105,6 +132,7 @@ private:
     SdlAudio audio_;
     PointerRouter pointer_;
     WindowState state_;
+    bool rememberFullscreen_ = false;
     AppStateTracker appState_;
     bool quit_ = false;
     bool neverSleep_ = false;
@@ -151,11 +179,16 @@ bool App::Start() {
     state_.height = h;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // An OpenGL window from the start: the default renderer would otherwise
+    // re-create the window, which costs a hide, a show and their waits.
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+    if (!window_) window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         NoDisplay(SDL_GetError());
         return false;
     }
+    // --fullscreen is for this run; only F11 changes what is remembered.
+    rememberFullscreen_ = state_.fullscreen;
     state_.fullscreen = fullscreen;
     SDL_SetWindowMinimumSize(window_, WindowState::kMinWidth, WindowState::kMinHeight);
     SetIcon(window_, options_.assetDir);
@@ -180,7 +213,6 @@ bool App::Start() {
         ttf_ = true;
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_, options_.assetDir);
-    audio_.Open();
     // Making the window and its renderer hides and shows it on some systems;
     // that is no trip to the background for the game.
     SDL_PumpEvents();
@@ -228,6 +260,7 @@ void App::SetFullScreen(bool on) {
         return;
     }
     state_.fullscreen = on;
+    rememberFullscreen_ = on;
     if (!on && state_.width > 0) SDL_SetWindowSize(window_, state_.width, state_.height);
 }
 
@@ -317,6 +350,11 @@ int App::Run(const std::function<void()>& bootGame) {
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
         scene_->Render(ow, oh);
         SDL_RenderPresent(renderer_);
+        if (frames == 1) {
+            Log::Info("first frame presented " + std::to_string(MillisecondsSinceLaunch()) + " ms after launch");
+            // Sound is not needed for the first picture; the device can take a while.
+            audio_.Open();
+        }
         if (!vsync_) {
             // No vsync to pace us: about 60 frames a second.
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
@@ -325,7 +363,9 @@ int App::Run(const std::function<void()>& bootGame) {
     }
     Log::Info("window closed after " + std::to_string(frames) + " frames");
     RememberWindowedSize();
-    state_.Save(options_.configDir);
+    WindowState remembered = state_;
+    remembered.fullscreen = rememberFullscreen_;
+    remembered.Save(options_.configDir);
     PlayerPrefs::Save();
     return 0;
 }
