@@ -4,8 +4,6 @@
 // it exit 1, and a script that does not parse exits 2 naming the line.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,39 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the game with an argument vector (no shell), collecting its output.
-RunResult RunGame(const std::vector<std::string>& args) {
-    RunResult result;
-    int fds[2];
-    if (::pipe(fds) != 0) return result;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], 1);
-        ::dup2(fds[1], 2);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 class ScriptedRunTest : public ::testing::Test {
 protected:
@@ -68,7 +33,7 @@ protected:
     RunResult Play(const std::string& script) {
         const fs::path file = dir_ / "run.txt";
         std::ofstream(file) << script;
-        return RunGame({exe_, "--data-dir", (dir_ / "data").string(), "--seed", "7", "--script", file.string()});
+        return RunProgram({exe_, "--data-dir", (dir_ / "data").string(), "--seed", "7", "--script", file.string()});
     }
 
     std::string exe_;
@@ -119,7 +84,7 @@ TEST_F(ScriptedRunTest, ABadScriptIsRefusedBeforeTheGameStarts) {
 
 TEST_F(ScriptedRunTest, ScreenshotFlagWritesAPictureAfterItsFrames) {
     const std::string shot = (dir_ / "start.png").string();
-    const RunResult r = RunGame({exe_, "--data-dir", (dir_ / "data").string(), "--screenshot", shot,
+    const RunResult r = RunProgram({exe_, "--data-dir", (dir_ / "data").string(), "--screenshot", shot,
                                  "--screenshot-frame", "30"});
     EXPECT_EQ(r.status, 0) << r.output;
     SurfacePtr png(IMG_Load(shot.c_str()));
@@ -139,7 +104,7 @@ TEST_F(ScriptedRunTest, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
         std::vector<std::string> args = {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), {exe_, "--data-dir", data, "--frames", "5"});
-        const RunResult r = RunGame(args);
+        const RunResult r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << extra.back() << ": " << r.output;
         EXPECT_EQ(r.output.rfind("vornfruit: no display available (", 0), 0u) << extra.back() << ": " << r.output;
         EXPECT_TRUE(r.output.ends_with("); use --headless to run without a window\n")) << extra.back() << ": " << r.output;
