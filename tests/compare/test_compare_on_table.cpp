@@ -1,0 +1,88 @@
+// The compare game over the real slot table: entered with a win the table is
+// holding, it takes every press while open, and what it hands back on exit is
+// counted into the table's credit and stored.
+#include <gtest/gtest.h>
+
+#include "compare/Cs_VornCompare.h"
+#include "content/CompareTemplate.h"
+#include "table/TableFixture.h"
+
+namespace {
+
+class CompareOnTable : public table_test::TableTest {
+protected:
+    void SetUp() override {
+        TableTest::SetUp();
+        RegisterCompareTemplates();
+    }
+
+    Cs_VornCompare* Compare() const {
+        GameObject* o = h.Find("CompareUI01");
+        return o ? o->GetComponent<Cs_VornCompare>() : nullptr;
+    }
+
+    bool Pick(const char* button, std::initializer_list<int> draws) {
+        Random::Script(draws);
+        const bool pressed = h.Press(button);
+        Random::ClearScript();
+        return pressed;
+    }
+
+    bool TurnOver(Cs_VornCompare* c) {
+        return h.RunUntil([c] { return c->PlayFlow_B == "PB_Play" || c->PlayFlow_B == "PB_Over"; }, 3000);
+    }
+};
+
+TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
+    Open();
+    ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
+    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_EQ(Vorn_Data::WinScore, 100);
+    const int64_t before = Vorn_Data::MyCoins;
+
+    ASSERT_TRUE(h.Press("BTN_Compare"));
+    h.Frame();
+    Cs_VornCompare* c = Compare();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->gameObject()->parent(), root) << "a child of the table";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Compare");
+
+    // Nothing of the table can be reached while the compare game is open.
+    for (const char* name : {"BTN_Spin", "BTN_GameQuit", "BTN_BetAdd", "BTN_AutoPlay", "BTN_AddSCore", "BTN_Compare"}) {
+        EXPECT_FALSE(h.Press(name)) << name;
+    }
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Compare");
+
+    ASSERT_TRUE(Pick("BTN_Slt", {1, 6, 7, 2, 50}));
+    ASSERT_TRUE(TurnOver(c));
+    ASSERT_TRUE(Pick("BTN_Slt01", {1, 6, 7, 2, 50}));
+    ASSERT_TRUE(TurnOver(c));
+    ASSERT_EQ(Vorn_Data::WinScore, 400);
+    ASSERT_TRUE(h.Press("BTN_Exit"));
+
+    ASSERT_TRUE(RunTo("PA_Play"));
+    EXPECT_EQ(Compare(), nullptr);
+    EXPECT_FALSE(Vorn_Data::Conpare_OK) << "consumed by the table";
+    EXPECT_EQ(Vorn_Data::MyCoins, before + 400);
+    EXPECT_EQ(SavedCredit(), std::to_string(before + 400));
+    EXPECT_TRUE(h.Press("BTN_Spin")) << "the table takes presses again";
+}
+
+TEST_F(CompareOnTable, LostCompareCreditsNothing) {
+    Open();
+    ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
+    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    const int64_t before = Vorn_Data::MyCoins;
+    ASSERT_TRUE(h.Press("BTN_Compare"));
+    h.Frame();
+    Cs_VornCompare* c = Compare();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(Pick("BTN_Slt02", {8, 1, 2, 3, 50}));
+    ASSERT_TRUE(TurnOver(c));
+    ASSERT_EQ(c->PlayFlow_B, "PB_Over");
+    ASSERT_TRUE(h.Press("BTN_Exit"));
+    ASSERT_TRUE(RunTo("PA_Play"));
+    EXPECT_EQ(Vorn_Data::MyCoins, before);
+}
+
+}  // namespace
