@@ -1,9 +1,15 @@
 // Rendering cost of the SDL front end: CPU time per frame of the slot table
 // mid-spin (reels scrolling, lamps running, texts changing) drawn by the
 // software renderer at 640 x 960 and at 1280 x 1920, with the game's own
-// frame included and alone for comparison; and the process's resident memory
-// after a minute of auto-play with rendering.
+// frame included and alone for comparison; the process's resident memory
+// after a minute of auto-play with rendering; and the time from launching the
+// game to its first rendered picture through the offscreen path.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <cstdio>
 #include <fstream>
@@ -174,5 +180,45 @@ void BM_AutoPlayMinute_Memory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoPlayMinute_Memory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The game executable next to this benchmark in the build folder.
+std::string GameExe() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (self.parent_path() / "vornfruit").string();
+}
+
+// Launch to exit of `vornfruit --screenshot FILE --screenshot-frame 1`: start
+// up, boot the game, run one frame, draw it and write the PNG. An upper bound
+// for launch-to-first-frame without a display (a window adds the display's
+// own set-up, measured by the game's "first frame presented" log line).
+void BM_LaunchToFirstPicture_Offscreen(benchmark::State& state) {
+    const std::string exe = GameExe();
+    if (exe.empty() || !std::filesystem::exists(exe)) {
+        state.SkipWithError("vornfruit is not built next to this benchmark");
+        return;
+    }
+    const std::string dir = std::filesystem::temp_directory_path() / ("vf-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (auto _ : state) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const std::string data = dir + "/data", shot = dir + "/first.png";
+            const char* argv[] = {exe.c_str(), "--data-dir", data.c_str(), "--screenshot", shot.c_str(),
+                                  "--screenshot-frame", "1", nullptr};
+            std::freopen("/dev/null", "w", stderr);
+            ::execv(exe.c_str(), const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the game did not exit cleanly");
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LaunchToFirstPicture_Offscreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
