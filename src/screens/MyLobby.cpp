@@ -94,6 +94,8 @@ void MyLobby::BTN_Down_Murrow() { Open(Url_Murrow); }
 void MyLobby::BTN_Down_Pollik() { Open(Url_Pollik); }
 
 void MyLobby::BTN_PlayVornFruit() {
-    Templates::Instantiate(GsData::LanguageMode != 0 ? kTablePathEn : kTablePath);
+    // Keep the lobby when the table cannot be built (the engine logs why),
+    // rather than leave the player on an empty screen.
+    if (!Templates::Instantiate(GsData::LanguageMode != 0 ? kTablePathEn : kTablePath)) return;
     Object::Destroy(gameObject());
 }

@@ -3,6 +3,7 @@
 // counted into the table's credit and stored.
 #include <gtest/gtest.h>
 
+#include "backend/Shortcuts.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/CompareTemplate.h"
 #include "table/TableFixture.h"
@@ -51,6 +52,9 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     for (const char* name : {"BTN_Spin", "BTN_GameQuit", "BTN_BetAdd", "BTN_AutoPlay", "BTN_AddSCore", "BTN_Compare"}) {
         EXPECT_FALSE(h.Press(name)) << name;
     }
+    for (const char* key : {"Space", "Up", "Down", "M", "A", "P", "S", "Enter"}) {
+        EXPECT_EQ(Shortcuts::Handle(key), "") << key;
+    }
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Compare");
 
     ASSERT_TRUE(Pick("BTN_Slt", {1, 6, 7, 2, 50}));
@@ -58,7 +62,8 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     ASSERT_TRUE(Pick("BTN_Slt01", {1, 6, 7, 2, 50}));
     ASSERT_TRUE(TurnOver(c));
     ASSERT_EQ(Vorn_Data::WinScore, 400);
-    ASSERT_TRUE(h.Press("BTN_Exit"));
+    // Escape means the compare game's own exit, not the table's quit.
+    ASSERT_EQ(Shortcuts::Handle("Escape"), "BTN_Exit");
 
     ASSERT_TRUE(RunTo("PA_Play"));
     EXPECT_EQ(Compare(), nullptr);
