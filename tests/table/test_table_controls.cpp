@@ -145,15 +145,15 @@ TEST_F(TableControlsTest, PressesOutsideTheirStatesDoNothing) {
         {"compare", &Cs_PlayTamsel::Fun_BTN_Compare, {"PA_Play", "PA_Roll", "PA_ShowWin", "PA_AddCoin", "PA_Init"}},
         {"take", &Cs_PlayTamsel::Fun_BTN_AddScore, {"PA_Play", "PA_Roll", "PA_ShowWin", "PA_AddCoin", "PA_Init"}},
     };
-    Open();
+    Cs_PlayTamsel* const t = Open();
     Vorn_Data::TotalBet = 320;
     for (const Handler& hd : handlers) {
         for (const char* state : hd.ignoredIn) {
             Cs_PlayTamsel::Play_Pa = state;
             const int clicks = Clicks();
             const int64_t credit = Vorn_Data::MyCoins;
-            const auto cnt0 = table->Cs_Roll[0]->Roll_Cnt;
-            (table->*hd.fn)();
+            const auto cnt0 = t->Cs_Roll[0]->Roll_Cnt;
+            (t->*hd.fn)();
             EXPECT_EQ(Cs_PlayTamsel::Play_Pa, state) << hd.name << " in " << state;
             EXPECT_EQ(Vorn_Data::TotalBet, 320) << hd.name << " in " << state;
             EXPECT_EQ(Vorn_Data::MyCoins, credit) << hd.name << " in " << state;
