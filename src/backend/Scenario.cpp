@@ -213,6 +213,29 @@ Button* FirstPressable(const std::string& names, std::string& why) {
     return nullptr;
 }
 
+GameObject* FindActiveAnywhere(const std::string& name) {
+    for (const auto& root : Engine::Instance().Roots()) {
+        if (GameObject* found = FindActive(*root, name)) return found;
+    }
+    return nullptr;
+}
+
+// press-until's goal: one of "A|B|..." is a button a player could press now
+// or, for a name no button has, an object on screen now.
+GameObject* TargetReached(const std::string& names, std::string& why) {
+    why.clear();
+    for (const std::string& name : Alternatives(names)) {
+        Button* button = nullptr;
+        const std::string reason = WhyNotPressable(name, button);
+        if (reason.empty()) return button->gameObject();
+        if (!button && !AdSdkHost::FullScreenShowing()) {
+            if (GameObject* obj = FindActiveAnywhere(name)) return obj;
+        }
+        why += (why.empty() ? "" : "; ") + reason;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string ScenarioStep::Describe() const {
@@ -342,9 +365,9 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
                 presses_ = 0;
             }
             std::string why;
-            if (Button* done = FirstPressable(step.target, why)) {
+            if (GameObject* done = TargetReached(step.target, why)) {
                 waiting_ = false;
-                Log::Info("scenario: line " + std::to_string(step.line) + ": " + done->gameObject()->name() +
+                Log::Info("scenario: line " + std::to_string(step.line) + ": " + done->name() +
                           " ready after " + std::to_string(presses_) + " press(es), " +
                           FormatNumber(time - waitStarted_) + " s");
                 return true;
@@ -358,14 +381,9 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
             if (Button* button = FirstPressable(step.arg, why); button && UIInput::Press(button)) ++presses_;
             return false;
         }
-        case ScenarioAction::Expect: {
-            GameObject* found = nullptr;
-            for (const auto& root : Engine::Instance().Roots()) {
-                if ((found = FindActive(*root, step.arg))) break;
-            }
-            if (!found) Fail(step, "no active object named " + step.arg);
+        case ScenarioAction::Expect:
+            if (!FindActiveAnywhere(step.arg)) Fail(step, "no active object named " + step.arg);
             return true;
-        }
         case ScenarioAction::Screenshot:
             if (!hooks_.screenshot) {
                 Fail(step, "this front end cannot take screenshots");

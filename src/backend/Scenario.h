@@ -27,8 +27,10 @@
 //   press-until NAME TARGET [S]
 //                       keep pressing NAME (or the first pressable of A|B)
 //                       whenever possible until button TARGET could be
-//                       pressed, at most S seconds (default 120): "spin
-//                       until a win offers the compare game"
+//                       pressed (or, for a name no button has, until an
+//                       object TARGET is on screen), at most S seconds
+//                       (default 120): "spin until a win offers the compare
+//                       game", "until a BigWin02 banner shows"
 //   expect NAME         a failure unless an active object NAME is on screen
 //   screenshot FILE     save what is on screen as a PNG
 //   ads-a SETTINGS      change simulated network A (same text as --ads-a=)

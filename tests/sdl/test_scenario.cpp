@@ -274,6 +274,18 @@ TEST_F(ScenarioRunTest, PressUntilKeepsPressingUntilTheTargetIsPressable) {
     EXPECT_EQ(r.Failures(), 0) << h_.LogTail();
 }
 
+TEST_F(ScenarioRunTest, PressUntilCanWaitForAnObjectThatIsNoButton) {
+    GameObject* banner = Build::Object(root_, "BigWin02", {0, 0}, {100, 100});
+    banner->SetActive(false);
+    a_->onClick = [this, banner] {
+        if (++clicksA_ == 2) banner->SetActive(true);
+    };
+    ScenarioRunner r = Runner("at 0 press-until BTN_A BigWin02 5\n");
+    Run(r, 10);
+    EXPECT_EQ(clicksA_, 2);
+    EXPECT_EQ(r.Failures(), 0) << h_.LogTail();
+}
+
 TEST_F(ScenarioRunTest, PressUntilGivesUpAfterItsTimeOut) {
     blocker_->SetActive(true);
     ScenarioRunner r = Runner("at 0 press-until BTN_A BTN_B 0.5\n");
