@@ -65,6 +65,7 @@ protected:
     void TearDown() override {
         Engine::Instance().Reset();
         ResetHolders();
+        RegisterScreens();  // a test may have cleared the registry
     }
 
     // Simulated networks in the --ads-a / --ads-b syntax, attached to the engine.

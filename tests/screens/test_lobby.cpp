@@ -193,4 +193,18 @@ TEST_F(LobbyTest, PlayOpensTheTableWithTheLobbyBalance) {
     EXPECT_EQ(Vorn_Data::MyCoins, 4321);
 }
 
+TEST_F(LobbyTest, LobbyStaysWhenTheTableCannotBeBuilt) {
+    OpenLobby("fill=never", "fill=never", false, false);
+    Templates::Clear();
+    RegisterLobbyTemplates();
+    ASSERT_TRUE(h.Press("BTN_PlayVornFruit"));
+    h.Frames(2);
+    EXPECT_NE(Lobby(), nullptr);
+    EXPECT_FALSE(h.ErrorLines().empty());
+    screens_test::RegisterScreens();
+    ASSERT_TRUE(h.Press("BTN_PlayVornFruit"));
+    h.Frame();
+    EXPECT_EQ(Lobby(), nullptr);
+}
+
 }  // namespace
