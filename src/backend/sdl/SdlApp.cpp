@@ -191,6 +191,7 @@ bool App::Start() {
     rememberFullscreen_ = state_.fullscreen;
     state_.fullscreen = fullscreen;
     SDL_SetWindowMinimumSize(window_, WindowState::kMinWidth, WindowState::kMinHeight);
+    SDL_StopTextInput();  // keys are shortcuts here, not typing: no input-method popups
     SetIcon(window_, options_.assetDir);
 
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -278,6 +279,11 @@ void App::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(e.window);
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture is gone with the device: start the caches afresh.
+            Log::Info("render device reset; redrawing every sprite and text");
+            scene_ = std::make_unique<SceneRenderer>(renderer_, options_.assetDir);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
