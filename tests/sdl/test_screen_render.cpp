@@ -12,6 +12,7 @@
 #include <string>
 
 #include "backend/sdl/Offscreen.h"
+#include "ads/AdNetAInfo.h"
 #include "backend/sdl/SpriteCache.h"
 #include "content/CompareTemplate.h"
 #include "content/FirstScene.h"
@@ -27,6 +28,7 @@
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
 #include "table/Cs_BigWin.h"
+#include "table/Cs_FreeCoins.h"
 
 namespace {
 
@@ -111,6 +113,22 @@ void Compare(Harness& h, bool en) {
     h.Frames(30);
 }
 
+void DoubleCoinsOffer(Harness& h, bool en) {
+    GameObject* table = OpenTable(h, en);
+    AdNetAInfo::IsVideoLoaded = "Yes";  // the offer only stays with a rewarded ad ready
+    auto* offer = table->GetComponentInChildren<Cs_FreeCoins>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->Set_FreeCoins(1200));
+    h.Frames(10);
+}
+
+void LobbyMessage(Harness& h, bool en) {
+    Lobby(h, en);
+    // No rewarded ad anywhere: the lobby says so in its message box.
+    ASSERT_TRUE(h.Press("BTN_FreeCoins")) << h.LogTail();
+    h.Frames(5);
+}
+
 void BigWin(Harness& h, bool en) {
     GameObject* table = OpenTable(h, en);
     GameObject* banner = Templates::Instantiate("Tamsel/Prefabs/BigWin02", table);
@@ -129,6 +147,8 @@ const ScreenCase kScreens[] = {
     {"quit_question", false, QuitQuestion}, {"quit_question_en", true, QuitQuestion},
     {"compare", false, Compare},       {"compare_en", true, Compare},
     {"bigwin", false, BigWin},         {"bigwin_en", true, BigWin},
+    {"double_coins", false, DoubleCoinsOffer}, {"double_coins_en", true, DoubleCoinsOffer},
+    {"lobby_message", false, LobbyMessage}, {"lobby_message_en", true, LobbyMessage},
 };
 
 void CollectButtons(GameObject& obj, std::vector<Button*>& out) {
