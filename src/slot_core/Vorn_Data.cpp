@@ -42,11 +42,39 @@ inline Cells LoadCells() {
     return c;
 }
 
+// Plain-array copies of the constant tables: unoptimised builds (the
+// sanitiser runs) would otherwise call std::array's operator[] for every cell.
+constexpr int32_t kLines[8][3] = {
+    {Vorn_Data::LineData[0][0], Vorn_Data::LineData[0][1], Vorn_Data::LineData[0][2]},
+    {Vorn_Data::LineData[1][0], Vorn_Data::LineData[1][1], Vorn_Data::LineData[1][2]},
+    {Vorn_Data::LineData[2][0], Vorn_Data::LineData[2][1], Vorn_Data::LineData[2][2]},
+    {Vorn_Data::LineData[3][0], Vorn_Data::LineData[3][1], Vorn_Data::LineData[3][2]},
+    {Vorn_Data::LineData[4][0], Vorn_Data::LineData[4][1], Vorn_Data::LineData[4][2]},
+    {Vorn_Data::LineData[5][0], Vorn_Data::LineData[5][1], Vorn_Data::LineData[5][2]},
+    {Vorn_Data::LineData[6][0], Vorn_Data::LineData[6][1], Vorn_Data::LineData[6][2]},
+    {Vorn_Data::LineData[7][0], Vorn_Data::LineData[7][1], Vorn_Data::LineData[7][2]},
+};
+
+// Cells of each line as a bit mask.
+constexpr uint32_t kLineCells[8] = {
+    1u << kLines[0][0] | 1u << kLines[0][1] | 1u << kLines[0][2],
+    1u << kLines[1][0] | 1u << kLines[1][1] | 1u << kLines[1][2],
+    1u << kLines[2][0] | 1u << kLines[2][1] | 1u << kLines[2][2],
+    1u << kLines[3][0] | 1u << kLines[3][1] | 1u << kLines[3][2],
+    1u << kLines[4][0] | 1u << kLines[4][1] | 1u << kLines[4][2],
+    1u << kLines[5][0] | 1u << kLines[5][1] | 1u << kLines[5][2],
+    1u << kLines[6][0] | 1u << kLines[6][1] | 1u << kLines[6][2],
+    1u << kLines[7][0] | 1u << kLines[7][1] | 1u << kLines[7][2],
+};
+
 // Result of a line for every triple of codes (x, y, z) at index x<<8 | y<<4 | z:
 // bit 8 set when the line wins, bits 0..3 its mode (the symbol of three alike,
 // 9 for red and blue sevens mixed), 0 when it does not.
-constexpr std::array<uint16_t, 4096> kLineResult = [] {
-    std::array<uint16_t, 4096> t{};
+struct LineResultTable {
+    uint16_t v[4096];
+};
+constexpr LineResultTable kLineResultTable = [] {
+    LineResultTable t{};
     auto seven = [](uint32_t v) { return v == 7 || v == 8; };
     for (uint32_t x = 0; x < 16; ++x) {
         for (uint32_t y = 0; y < 16; ++y) {
@@ -57,32 +85,34 @@ constexpr std::array<uint16_t, 4096> kLineResult = [] {
                 } else if (seven(x) && seven(y) && seven(z)) {
                     r = 0x100 | 9;
                 }
-                t[x << 8 | y << 4 | z] = r;
+                t.v[x << 8 | y << 4 | z] = r;
             }
         }
     }
     return t;
 }();
+constexpr const uint16_t* kLineResult = kLineResultTable.v;
 
 // Whether a count of n (0..15, sevens merged in row 7) of symbol s pays: from
 // four of any symbol, or three from the bell up.
 constexpr bool CountPays(int s, int n) { return n >= 4 || (n == 3 && s >= 4); }
 // Count prize in line bets by symbol and count, 0 where nothing pays.
-constexpr std::array<std::array<int32_t, 16>, 8> kCountPrize = [] {
-    std::array<std::array<int32_t, 16>, 8> t{};
+// Also the bit s when a count of n of symbol s pays.
+struct CountTables {
+    int32_t prize[8][16];
+    uint32_t paysBit[8][16];
+};
+constexpr CountTables kCount = [] {
+    CountTables t{};
     for (int s = 0; s < 8; ++s) {
-        for (int n = 0; n < 10; ++n) t[s][n] = CountPays(s, n) ? Vorn_Data::Rate_TypeData[s][n - 3] : 0;
+        for (int n = 0; n < 10; ++n) {
+            t.prize[s][n] = CountPays(s, n) ? Vorn_Data::Rate_TypeData[s][n - 3] : 0;
+            t.paysBit[s][n] = CountPays(s, n) ? 1u << s : 0u;
+        }
     }
     return t;
 }();
-// Bit s when a count of n of symbol s pays.
-constexpr std::array<std::array<uint32_t, 16>, 8> kCountPaysBit = [] {
-    std::array<std::array<uint32_t, 16>, 8> t{};
-    for (int s = 0; s < 8; ++s) {
-        for (int n = 0; n < 10; ++n) t[s][n] = CountPays(s, n) ? 1u << s : 0u;
-    }
-    return t;
-}();
+constexpr const int32_t* kRateLine = Vorn_Data::Rate_LineData.data();
 
 // The count of each code, four bits per code (a count is at most 9), kept in a
 // register: counting through memory would chain stores and loads.
@@ -179,27 +209,23 @@ void Vorn_Data::Check_Line() {
     // Table lookups instead of branches: which lines win is data-dependent
     // and would mispredict, and this runs in the math report's inner loop.
     const Cells c = LoadCells();
-    uint32_t win[8];
+    const int32_t(*lines)[3] = kLines;
+    int32_t* lineWin = LineWin.data();
+    int32_t* lineMode = LineWinMode.data();
+    uint32_t cells = 0;
 #pragma GCC unroll 8
     for (int32_t L = 0; L < 8; ++L) {
-        const auto& line = LineData[L];
-        const uint32_t r = kLineResult[c.v[line[0]] << 8 | c.v[line[1]] << 4 | c.v[line[2]]];
-        win[L] = r >> 8;
-        LineWin[L] = static_cast<int32_t>(win[L]);
-        LineWinMode[L] = static_cast<int32_t>(r & 15u);
+        const uint32_t r = kLineResult[c.v[lines[L][0]] << 8 | c.v[lines[L][1]] << 4 | c.v[lines[L][2]]];
+        const uint32_t win = r >> 8;
+        lineWin[L] = static_cast<int32_t>(win);
+        lineMode[L] = static_cast<int32_t>(r & 15u);
+        cells |= (0u - win) & kLineCells[L];
     }
-    LineWin[8] = LineWin[9] = 0;
-    LineWinMode[8] = LineWinMode[9] = 0;
-    // A cell is marked when any line through it won.
+    lineWin[8] = lineWin[9] = 0;
+    lineMode[8] = lineMode[9] = 0;
+    int32_t* rollWin = Roll_Win.data();
 #pragma GCC unroll 9
-    for (int32_t i = 0; i < 9; ++i) {
-        uint32_t marked = 0;
-#pragma GCC unroll 8
-        for (int32_t L = 0; L < 8; ++L) {
-            if (LineData[L][0] == i || LineData[L][1] == i || LineData[L][2] == i) marked |= win[L];
-        }
-        Roll_Win[i] = static_cast<int32_t>(marked);
-    }
+    for (int32_t i = 0; i < 9; ++i) rollWin[i] = static_cast<int32_t>(cells >> i & 1u);
 }
 
 void Vorn_Data::Check_RollNum() {
@@ -209,16 +235,18 @@ void Vorn_Data::Check_RollNum() {
 #pragma GCC unroll 9
     for (int32_t s = 0; s < 9; ++s) n[s] = CountOf(packed, s);
     n[7] += n[8];
+    int32_t* rollNum = Roll_Num.data();
 #pragma GCC unroll 9
-    for (int32_t s = 0; s < 9; ++s) Roll_Num[s] = static_cast<int32_t>(n[s]);
+    for (int32_t s = 0; s < 9; ++s) rollNum[s] = static_cast<int32_t>(n[s]);
     // Marking every paying symbol in one pass over the cells is the same as
     // calling Set_Roll_Win for each of them in turn.
     uint32_t symbols = 0;
 #pragma GCC unroll 8
-    for (int32_t s = 0; s < 8; ++s) symbols |= kCountPaysBit[s][n[s]];
+    for (int32_t s = 0; s < 8; ++s) symbols |= kCount.paysBit[s][n[s]];
     symbols |= (symbols & 0x80u) << 1;  // sevens pay together: the blue ones too
+    int32_t* rollWin = Roll_Win.data();
 #pragma GCC unroll 9
-    for (int32_t i = 0; i < 9; ++i) Roll_Win[i] |= static_cast<int32_t>(symbols >> c.v[i] & 1u);
+    for (int32_t i = 0; i < 9; ++i) rollWin[i] |= static_cast<int32_t>(symbols >> c.v[i] & 1u);
 }
 
 void Vorn_Data::Set_Roll_Win(int32_t type) {
@@ -232,34 +260,37 @@ void Vorn_Data::Get_WinScore() {
     // allow, and no overflow for any other TotalBet.
     const int64_t b = TotalBet / 8;
 
+    int32_t* rollNum = Roll_Num.data();
     int32_t countRate = 0;
     uint32_t most = 0;
 #pragma GCC unroll 8
     for (int32_t s = 0; s < 8; ++s) {
         // Roll_Num as Check_RollNum left it; anything above 15 is no count of nine cells.
-        const uint32_t n = static_cast<uint32_t>(Roll_Num[s]);
+        const uint32_t n = static_cast<uint32_t>(rollNum[s]);
         const uint32_t m = n < 16u ? n : 0u;
-        countRate += kCountPrize[s][m];
+        countRate += kCount.prize[s][m];
         most |= m >= 7u;
     }
 
+    const int32_t* lineWin = LineWin.data();
+    const int32_t* lineMode = LineWinMode.data();
     int32_t lineRate = 0;
 #pragma GCC unroll 8
     for (int32_t L = 0; L < 8; ++L) {
-        const uint32_t mode = static_cast<uint32_t>(LineWinMode[L]);
-        const int32_t rate = Rate_LineData[mode < 10u ? mode : 0];
-        lineRate += (LineWin[L] > 0) & (mode < 10u) ? rate : 0;
+        const uint32_t mode = static_cast<uint32_t>(lineMode[L]);
+        const int32_t rate = kRateLine[mode < 10u ? mode : 0];
+        lineRate += (lineWin[L] > 0) & (mode < 10u) ? rate : 0;
     }
     int64_t win = b * countRate + b * lineRate;
     bool big = most != 0;
 
     const uint64_t packed = CountCodes(LoadCells());
 #pragma GCC unroll 9
-    for (int32_t s = 0; s < 9; ++s) Roll_Num[s] = static_cast<int32_t>(CountOf(packed, s));
+    for (int32_t s = 0; s < 9; ++s) rollNum[s] = static_cast<int32_t>(CountOf(packed, s));
 
     // Every symbol exactly once: each of the nine count nibbles is 1.
     if ((packed & 0xFFFFFFFFFull) == 0x111111111ull) {
-        win += b * Rate_LineData[9];
+        win += b * kRateLine[9];
         big = true;
         Roll_Win.fill(1);
     }

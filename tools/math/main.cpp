@@ -1,0 +1,586 @@
+// vornfruit-math: the slot machine's exact figures (return to player, hit
+// rates, volatility, win distributions, long-run behaviour of the generator's
+// counters, compare-game expected values) and a Monte Carlo check of them.
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+#include "slot_core/SlotMath.h"
+#include "slot_core/Vorn_Data.h"
+
+namespace {
+
+using namespace SlotMath;
+
+// Placeholder until the compare screen's template settles its Line_Rate:
+// roughly the slot's line prizes divided by ten (types 1..7 three of a fruit
+// to bar, 8 mixed sevens, 9 red sevens, 10 blue sevens).
+constexpr std::array<int32_t, 10> kDefaultLineRates = {1, 1, 2, 2, 3, 5, 10, 20, 30, 100};
+
+struct Options {
+    bool json = false;
+    bool distribution = false;
+    bool progress = true;
+    int workers = 0;
+    uint64_t simulate = 0;
+    uint64_t seed = 1;
+    uint64_t chunk = 0;
+    std::array<int32_t, 10> lineRates = kDefaultLineRates;
+    std::vector<int64_t> stakes = {100, 1000, 10000, 100000};
+    int32_t jackpot = 1000;
+};
+
+void Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: vornfruit-math [options]\n"
+                 "  --workers N          worker processes (default: one per core)\n"
+                 "  --json               JSON instead of tables\n"
+                 "  --distribution       print every win value of every kind of spin (JSON always has them)\n"
+                 "  --simulate N         also run N spins of Get_Roll_Fin (suffix k, M or G) and compare\n"
+                 "  --seed S             seed of the simulation (default 1)\n"
+                 "  --chunk N            spins per independent chunk of the simulation (default: N/64)\n"
+                 "  --line-rates a,b,..  the compare game's ten Line_Rate values (default 1,1,2,2,3,5,10,20,30,100)\n"
+                 "  --stakes a,b,..      entry stakes for the compare figures (default 100,1000,10000,100000)\n"
+                 "  --jackpot J          compare jackpot at entry (default 1000)\n"
+                 "  --no-progress        no progress bar on stderr\n");
+}
+
+bool ParseCount(std::string_view text, uint64_t& out) {
+    uint64_t scale = 1;
+    if (!text.empty()) {
+        switch (text.back()) {
+            case 'k': case 'K': scale = 1'000; break;
+            case 'M': case 'm': scale = 1'000'000; break;
+            case 'G': case 'g': scale = 1'000'000'000; break;
+            default: break;
+        }
+        if (scale != 1) text.remove_suffix(1);
+    }
+    uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    if (v > UINT64_MAX / scale) return false;
+    out = v * scale;
+    return true;
+}
+
+template <class T>
+bool ParseList(std::string_view text, std::vector<T>& out) {
+    out.clear();
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view item = text.substr(0, comma);
+        T v{};
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
+        if (ec != std::errc() || end != item.data() + item.size() || item.empty()) return false;
+        out.push_back(v);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return !out.empty();
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--json") {
+            o.json = true;
+        } else if (a == "--distribution") {
+            o.distribution = true;
+        } else if (a == "--no-progress") {
+            o.progress = false;
+        } else if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            std::exit(0);
+        } else if (a == "--workers") {
+            uint64_t n = 0;
+            if (!value(v) || !ParseCount(v, n) || n < 1 || n > 1024) return false;
+            o.workers = static_cast<int>(n);
+        } else if (a == "--simulate") {
+            if (!value(v) || !ParseCount(v, o.simulate)) return false;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseCount(v, o.seed)) return false;
+        } else if (a == "--chunk") {
+            if (!value(v) || !ParseCount(v, o.chunk) || o.chunk < 1) return false;
+        } else if (a == "--line-rates") {
+            std::vector<int32_t> rates;
+            if (!value(v) || !ParseList(v, rates) || rates.size() != 10) return false;
+            std::copy(rates.begin(), rates.end(), o.lineRates.begin());
+        } else if (a == "--stakes") {
+            if (!value(v) || !ParseList(v, o.stakes)) return false;
+            for (int64_t s : o.stakes) {
+                if (s < 1) return false;
+            }
+        } else if (a == "--jackpot") {
+            std::vector<int32_t> j;
+            if (!value(v) || !ParseList(v, j) || j.size() != 1 || j[0] < 0) return false;
+            o.jackpot = j[0];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Progress bar on stderr, redrawn in place; only on a terminal.
+class ProgressBar {
+public:
+    ProgressBar(bool enabled, std::string label) : enabled_(enabled && isatty(2)), label_(std::move(label)) {}
+    ~ProgressBar() { Done(); }
+    void Show(double fraction) {
+        if (!enabled_) return;
+        fraction = std::clamp(fraction, 0.0, 1.0);
+        const int width = 40, filled = static_cast<int>(fraction * width);
+        std::string bar(filled, '#');
+        bar.append(width - filled, '.');
+        std::fprintf(stderr, "\r%-22s [%s] %5.1f%%", label_.c_str(), bar.c_str(), 100 * fraction);
+        std::fflush(stderr);
+        shown_ = true;
+    }
+    void Done() {
+        if (shown_) std::fprintf(stderr, "\r%*s\r", 72, "");
+        shown_ = false;
+    }
+
+private:
+    bool enabled_;
+    bool shown_ = false;
+    std::string label_;
+};
+
+std::string Percent(double p, int decimals = 4) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f %%", decimals, 100 * p);
+    return buf;
+}
+
+std::string OneIn(double p) {
+    if (p <= 0) return "never";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "1 in %.1f", 1 / p);
+    return buf;
+}
+
+// ---- text report -------------------------------------------------------
+
+void PrintKinds(const ExactReport& r) {
+    const auto& lr = r.longRun;
+    std::printf("Per kind of spin (exact: every window weighted by its symbols' entries in FinList_M1)\n\n");
+    std::printf("  %-16s %14s %11s %11s %14s %11s %11s %9s\n", "kind", "share of spins", "hit freq", "big win",
+                "RTP", "mean win", "std dev", "max win");
+    std::printf("  %-16s %14s %11s %11s %14s %11s %11s %9s\n", "", "(long run)", "", "", "(win / bet)", "(line bets)",
+                "(line bets)", "");
+    for (int t = 0; t < kSpinKinds; ++t) {
+        const auto& d = r.kinds[t];
+        std::printf("  %-16s %14s %11s %11s %14s %11.4f %11.3f %9lld\n", KindName(static_cast<SpinKind>(t)),
+                    Percent(lr.kindShare[t], 3).c_str(), Percent(d.HitRate(), 3).c_str(),
+                    Percent(d.BigRate(), 3).c_str(), Percent(d.Rtp(), 4).c_str(), d.Mean(), d.StdDev(),
+                    static_cast<long long>(d.MaxWin()));
+    }
+    std::printf("  %-16s %14s %11s %11s %14s %11.4f %11.3f\n", "all spins", "100 %", Percent(lr.hitRate, 3).c_str(),
+                Percent(lr.bigRate, 3).c_str(), Percent(lr.rtp, 4).c_str(), lr.meanWin, lr.stdDev);
+    std::printf("\n  Return to player as exact fractions:\n");
+    for (int t = 0; t < kSpinKinds; ++t) {
+        std::printf("    %-16s %s\n", KindName(static_cast<SpinKind>(t)), r.kinds[t].RtpFraction().c_str());
+    }
+    std::printf("\n  Forced line by line (the symbol of cell L is copied onto line L):\n");
+    std::printf("    %-6s %11s %14s %11s\n", "line", "hit freq", "RTP", "std dev");
+    for (int L = 0; L < 8; ++L) {
+        const auto& d = r.forcedByLine[L];
+        std::printf("    %-6d %11s %14s %11.3f\n", L, Percent(d.HitRate(), 3).c_str(), Percent(d.Rtp(), 4).c_str(),
+                    d.StdDev());
+    }
+}
+
+void PrintLongRun(const ExactReport& r) {
+    const auto& lr = r.longRun;
+    std::printf("\nLong run (stationary distribution of NoWin_Cnt and Next_9Type_Cnt - NowPlay_Cnt, %zu states)\n\n",
+                lr.stationary.size());
+    std::printf("  %-34s %s\n", "return to player", Percent(lr.rtp, 5).c_str());
+    std::printf("  %-34s %s\n", "hit frequency", Percent(lr.hitRate, 4).c_str());
+    std::printf("  %-34s %s (%s)\n", "big-win frequency", Percent(lr.bigRate, 4).c_str(), OneIn(lr.bigRate).c_str());
+    std::printf("  %-34s %.3f line bets\n", "mean win per spin", lr.meanWin);
+    std::printf("  %-34s %.3f line bets (%.3f total bets)\n", "std dev of the win per spin", lr.stdDev, lr.stdDev / 8);
+    std::printf("  %-34s %s\n", "nine-different windows", OneIn(lr.nineDifferentRate).c_str());
+    std::printf("  %-34s %s\n", "forced lines", OneIn(lr.kindShare[static_cast<int>(SpinKind::Forced)]).c_str());
+    std::printf("  %-34s %s\n", "all-same windows", OneIn(lr.kindShare[static_cast<int>(SpinKind::AllSame)]).c_str());
+    std::printf("  %-34s %s\n", "windows of nine equal cells", OneIn(lr.allEqualRate).c_str());
+    std::printf("  %-34s %s\n", "spins after five losses", Percent(lr.afterFiveLossesRate, 4).c_str());
+    if (lr.longestStreak >= 0) {
+        std::printf("  %-34s %d spins\n", "longest losing streak", lr.longestStreak);
+    } else {
+        std::printf("  %-34s unbounded\n", "longest losing streak");
+    }
+    std::printf("\n  Losing streaks:  %6s %16s %18s\n", "length", "share of streaks", "per 1000 spins");
+    for (size_t n = 1; n < lr.streakShare.size(); ++n) {
+        std::printf("                   %6zu %16s %18.4f\n", n, Percent(lr.streakShare[n], 3).c_str(),
+                    1000 * lr.streakEndRate[n]);
+    }
+}
+
+void PrintDistribution(const char* title, const std::map<int64_t, double>& probabilities) {
+    std::printf("\n%s (win in line bets: probability), %zu values\n", title, probabilities.size());
+    int col = 0;
+    for (const auto& [win, p] : probabilities) {
+        std::printf("  %7lld: %.6e", static_cast<long long>(win), p);
+        if (++col % 4 == 0) std::printf("\n");
+    }
+    if (col % 4) std::printf("\n");
+}
+
+// The most likely wins and the chance of reaching each multiple of the bet.
+void PrintSummary(const char* title, const std::map<int64_t, double>& probabilities) {
+    std::vector<std::pair<double, int64_t>> byChance;
+    for (const auto& [win, p] : probabilities) byChance.emplace_back(p, win);
+    std::sort(byChance.rbegin(), byChance.rend());
+    std::printf("\n%s: %zu distinct wins (all of them with --distribution or --json)\n", title, probabilities.size());
+    std::printf("  most likely (line bets: probability):");
+    for (size_t i = 0; i < std::min<size_t>(10, byChance.size()); ++i) {
+        std::printf("%s %lld: %.5f", i % 5 == 0 ? "\n   " : "", static_cast<long long>(byChance[i].second),
+                    byChance[i].first);
+    }
+    std::printf("\n  chance of winning at least   ");
+    for (int64_t bets : {1, 2, 5, 10, 100, 1000, 10000}) {
+        double p = 0;
+        for (const auto& [win, q] : probabilities) {
+            if (win >= 8 * bets) p += q;
+        }
+        std::printf(" %lldx bet: %.3g ", static_cast<long long>(bets), p);
+        if (bets == 10) std::printf("\n                               ");
+    }
+    std::printf("\n");
+}
+
+std::map<int64_t, double> Probabilities(const WinDistribution& d) {
+    std::map<int64_t, double> m;
+    for (const auto& [win, w] : d.weights) m[win] = static_cast<double>(w) / static_cast<double>(d.total);
+    return m;
+}
+
+void PrintCompare(const std::vector<CompareReport>& reports) {
+    if (reports.empty()) return;
+    const auto& o = reports[0].odds;
+    std::printf("\nCompare game (one turn: the picked cell against the house cell; jackpot %d at entry)\n\n",
+                reports[0].jackpot);
+    std::printf("  Line_Rate:");
+    for (int32_t r : reports[0].lineRates) std::printf(" %d", r);
+    std::printf("   (set with --line-rates; the compare screen's template holds the real ones)\n");
+    std::printf("  turn won %s, drawn %s, lost %s; a line on the player cells %s\n", Percent(o.win, 3).c_str(),
+                Percent(o.draw, 3).c_str(), Percent(o.lose, 3).c_str(), Percent(1 - o.line[0], 3).c_str());
+    std::printf("\n  %10s", "stake");
+    for (const auto& s : reports[0].strategies) std::printf(" | %-40s", s.name.c_str());
+    std::printf("\n  %10s", "");
+    for (size_t i = 0; i < reports[0].strategies.size(); ++i) std::printf(" | %-40s", "expected / stake, bust, turns");
+    std::printf("\n");
+    for (const auto& r : reports) {
+        std::printf("  %10lld", static_cast<long long>(r.stake));
+        for (const auto& s : r.strategies) {
+            char cell[96];
+            std::snprintf(cell, sizeof cell, "%.6f, %s, %.3f", s.expected, Percent(s.bustChance, 2).c_str(),
+                          s.meanTurns);
+            std::printf(" | %-40s", cell);
+        }
+        std::printf("\n");
+    }
+    double residual = 0;
+    for (const auto& r : reports) {
+        for (const auto& s : r.strategies) residual = std::max(residual, s.residual);
+    }
+    std::printf("  (probability left unresolved by pruning: at most %.1e)\n", residual);
+}
+
+void PrintSimulation(const SimReport& s) {
+    std::printf("\nMonte Carlo: %llu spins of Vorn_Data::Get_Roll_Fin in %llu chunks of %llu, %d workers, %.2f s "
+                "(%.1f M spins/s)\n\n",
+                static_cast<unsigned long long>(s.spins), static_cast<unsigned long long>(s.chunks),
+                static_cast<unsigned long long>(s.chunk), s.workers, s.seconds, s.spins / s.seconds / 1e6);
+    if (!s.ok) {
+        std::printf("  the simulation failed (a worker did not finish)\n");
+        return;
+    }
+    std::printf("  %-32s %16s %16s %35s\n", "quantity (per spin)", "exact", "estimate", "95 % confidence interval");
+    for (const auto& e : s.estimates) {
+        std::printf("  %-32s %16.8g %16.8g   [%14.8g, %14.8g]%s\n", e.name.c_str(), e.exact, e.estimate, e.low, e.high,
+                    e.outside ? "  << exact outside" : "");
+    }
+    std::printf("  longest losing streak seen: %d\n", s.longestStreak);
+}
+
+// ---- JSON ----------------------------------------------------------------
+
+class Json {
+public:
+    void Open(char c) { Sep(); out_ += c; first_ = true; }
+    void Close(char c) { out_ += c; first_ = false; }
+    void Key(const std::string& k) { Sep(); Str(k); out_ += ':'; first_ = true; }
+    void Num(double v) {
+        Sep();
+        if (!std::isfinite(v)) {
+            out_ += "null";
+            return;
+        }
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        out_ += buf;
+    }
+    void Int(long long v) { Sep(); out_ += std::to_string(v); }
+    void Raw(const std::string& v) { Sep(); out_ += v; }
+    void Text(const std::string& v) { Sep(); Str(v); }
+    void Bool(bool v) { Sep(); out_ += v ? "true" : "false"; }
+    template <class F>
+    void Field(const std::string& k, F&& f) { Key(k); f(); }
+    const std::string& str() const { return out_; }
+
+private:
+    void Sep() {
+        if (!first_) out_ += ',';
+        first_ = false;
+    }
+    void Str(const std::string& s) {
+        out_ += '"';
+        for (char c : s) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out_ += buf;
+            } else {
+                out_ += c;
+            }
+        }
+        out_ += '"';
+    }
+    std::string out_;
+    bool first_ = true;
+};
+
+void JsonDistribution(Json& j, const WinDistribution& d) {
+    j.Open('{');
+    j.Key("hit_frequency"); j.Num(d.HitRate());
+    j.Key("big_win_probability"); j.Num(d.BigRate());
+    j.Key("nine_equal_cells_probability"); j.Num(d.AllEqualRate());
+    j.Key("rtp"); j.Num(d.Rtp());
+    j.Key("rtp_exact"); j.Text(d.RtpFraction());
+    j.Key("mean_win_line_bets"); j.Num(d.Mean());
+    j.Key("std_dev_line_bets"); j.Num(d.StdDev());
+    j.Key("max_win_line_bets"); j.Int(d.MaxWin());
+    j.Key("total_weight"); j.Text(ToString(d.total));
+    j.Key("windows_evaluated"); j.Text(ToString(d.evaluations));
+    j.Key("distribution");
+    j.Open('[');
+    for (const auto& [win, w] : d.weights) {
+        j.Open('{');
+        j.Key("win"); j.Int(win);
+        j.Key("weight"); j.Text(ToString(w));
+        j.Key("probability"); j.Num(static_cast<double>(w) / static_cast<double>(d.total));
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Close('}');
+}
+
+std::string ToJson(const Options& opt, const ExactReport& r, const std::vector<CompareReport>& compare,
+                   const SimReport* sim) {
+    Json j;
+    j.Open('{');
+    j.Key("exact_seconds"); j.Num(r.seconds);
+    j.Key("workers"); j.Int(r.workers);
+    j.Key("symmetry_reduction"); j.Bool(r.usedSymmetry);
+    j.Key("kinds");
+    j.Open('{');
+    const char* keys[] = {"normal", "forced_line", "nine_different", "all_same"};
+    for (int t = 0; t < kSpinKinds; ++t) {
+        j.Key(keys[t]);
+        JsonDistribution(j, r.kinds[t]);
+    }
+    j.Close('}');
+    j.Key("forced_line_by_line");
+    j.Open('[');
+    for (const auto& d : r.forcedByLine) JsonDistribution(j, d);
+    j.Close(']');
+    const auto& lr = r.longRun;
+    j.Key("long_run");
+    j.Open('{');
+    j.Key("rtp"); j.Num(lr.rtp);
+    j.Key("hit_frequency"); j.Num(lr.hitRate);
+    j.Key("big_win_frequency"); j.Num(lr.bigRate);
+    j.Key("mean_win_line_bets"); j.Num(lr.meanWin);
+    j.Key("std_dev_line_bets"); j.Num(lr.stdDev);
+    j.Key("nine_different_rate"); j.Num(lr.nineDifferentRate);
+    j.Key("nine_equal_cells_rate"); j.Num(lr.allEqualRate);
+    j.Key("after_five_losses_rate"); j.Num(lr.afterFiveLossesRate);
+    j.Key("longest_losing_streak"); j.Int(lr.longestStreak);
+    j.Key("kind_share");
+    j.Open('{');
+    for (int t = 0; t < kSpinKinds; ++t) {
+        j.Key(keys[t]);
+        j.Num(lr.kindShare[t]);
+    }
+    j.Close('}');
+    j.Key("losing_streaks");
+    j.Open('[');
+    for (size_t n = 1; n < lr.streakShare.size(); ++n) {
+        j.Open('{');
+        j.Key("length"); j.Int(static_cast<long long>(n));
+        j.Key("share"); j.Num(lr.streakShare[n]);
+        j.Key("per_spin"); j.Num(lr.streakEndRate[n]);
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Key("distribution");
+    j.Open('[');
+    for (const auto& [win, p] : r.longRunDistribution) {
+        j.Open('{');
+        j.Key("win"); j.Int(win);
+        j.Key("probability"); j.Num(p);
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Close('}');
+
+    j.Key("compare");
+    j.Open('{');
+    j.Key("line_rates");
+    j.Open('[');
+    for (int32_t v : opt.lineRates) j.Int(v);
+    j.Close(']');
+    j.Key("line_rates_are_default"); j.Bool(opt.lineRates == kDefaultLineRates);
+    j.Key("jackpot"); j.Int(opt.jackpot);
+    if (!compare.empty()) {
+        const auto& o = compare[0].odds;
+        j.Key("turn");
+        j.Open('{');
+        j.Key("won"); j.Num(o.win);
+        j.Key("drawn"); j.Num(o.draw);
+        j.Key("lost"); j.Num(o.lose);
+        j.Key("line_by_type");
+        j.Open('[');
+        for (double p : o.line) j.Num(p);
+        j.Close(']');
+        j.Close('}');
+    }
+    j.Key("stakes");
+    j.Open('[');
+    for (const auto& c : compare) {
+        j.Open('{');
+        j.Key("stake"); j.Int(c.stake);
+        j.Key("strategies");
+        j.Open('[');
+        for (const auto& s : c.strategies) {
+            j.Open('{');
+            j.Key("name"); j.Text(s.name);
+            j.Key("expected_over_stake"); j.Num(s.expected);
+            j.Key("bust_chance"); j.Num(s.bustChance);
+            j.Key("mean_turns"); j.Num(s.meanTurns);
+            j.Key("unresolved"); j.Num(s.residual);
+            j.Close('}');
+        }
+        j.Close(']');
+        j.Close('}');
+    }
+    j.Close(']');
+    j.Close('}');
+
+    if (sim) {
+        j.Key("simulation");
+        j.Open('{');
+        j.Key("ok"); j.Bool(sim->ok);
+        j.Key("spins"); j.Int(static_cast<long long>(sim->spins));
+        j.Key("chunks"); j.Int(static_cast<long long>(sim->chunks));
+        j.Key("seed"); j.Int(static_cast<long long>(opt.seed));
+        j.Key("workers"); j.Int(sim->workers);
+        j.Key("seconds"); j.Num(sim->seconds);
+        j.Key("spins_per_second"); j.Num(sim->spins / sim->seconds);
+        j.Key("longest_losing_streak"); j.Int(sim->longestStreak);
+        j.Key("estimates");
+        j.Open('[');
+        for (const auto& e : sim->estimates) {
+            j.Open('{');
+            j.Key("name"); j.Text(e.name);
+            j.Key("exact"); j.Num(e.exact);
+            j.Key("estimate"); j.Num(e.estimate);
+            j.Key("ci95_low"); j.Num(e.low);
+            j.Key("ci95_high"); j.Num(e.high);
+            j.Key("exact_outside_ci"); j.Bool(e.outside);
+            j.Close('}');
+        }
+        j.Close(']');
+        j.Close('}');
+    }
+    j.Close('}');
+    return j.str() + "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!ParseArgs(argc, argv, opt)) {
+        Usage(stderr);
+        return 2;
+    }
+    if (opt.workers == 0) opt.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    Parallel par;
+    par.workers = opt.workers;
+    ExactReport exact;
+    {
+        ProgressBar bar(opt.progress, "exact report");
+        par.progress = [&](double f) { bar.Show(f); };
+        exact = ComputeExact(par);
+    }
+    std::vector<CompareReport> compare;
+    for (int64_t stake : opt.stakes) compare.push_back(ComputeCompare(stake, opt.jackpot, opt.lineRates));
+
+    SimReport sim;
+    if (opt.simulate > 0) {
+        SimOptions so;
+        so.spins = opt.simulate;
+        so.seed = opt.seed;
+        so.chunk = opt.chunk;
+        so.par.workers = opt.workers;
+        ProgressBar bar(opt.progress, "simulation");
+        so.par.progress = [&](double f) { bar.Show(f); };
+        sim = Simulate(so, exact.longRun);
+    }
+
+    if (opt.json) {
+        std::fputs(ToJson(opt, exact, compare, opt.simulate ? &sim : nullptr).c_str(), stdout);
+    } else {
+        std::printf("Vorn Fruit slot math: pay tables and generator of Vorn_Data, evaluated by its own code\n");
+        std::printf("(exact report: %.2f s on %d workers%s)\n\n", exact.seconds, exact.workers,
+                    exact.usedSymmetry ? ", corner patterns up to the square's symmetries" : "");
+        PrintKinds(exact);
+        PrintLongRun(exact);
+        PrintSummary("Win of a normal window", Probabilities(exact.kinds[0]));
+        PrintSummary("Win of a spin in the long run", exact.longRunDistribution);
+        if (opt.distribution) {
+            for (int t = 0; t < kSpinKinds; ++t) {
+                PrintDistribution((std::string("Win distribution: ") + KindName(static_cast<SpinKind>(t))).c_str(),
+                                  Probabilities(exact.kinds[t]));
+            }
+            PrintDistribution("Win distribution over all spins in the long run", exact.longRunDistribution);
+        }
+        PrintCompare(compare);
+        if (opt.simulate > 0) PrintSimulation(sim);
+    }
+    if (opt.simulate > 0 && !sim.ok) return 1;
+    return 0;
+}
