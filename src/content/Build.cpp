@@ -1,9 +1,44 @@
 // Template builder helpers.
 #include "content/Build.h"
 
+#include <algorithm>
+
 #include "platform/Sprite.h"
+#include "util/TextGradient.h"
+
+namespace {
+
+// Owns a text's gradient effect for as long as the text lives.
+class GradientEffect : public Component {
+public:
+    TextGradient gradient;
+    Text* target = nullptr;
+
+    void Attach(Text* text) {
+        target = text;
+        if (target) target->meshEffects.push_back(&gradient);
+    }
+
+protected:
+    void OnDestroy() override {
+        if (!target) return;
+        auto& fx = target->meshEffects;
+        fx.erase(std::remove(fx.begin(), fx.end(), &gradient), fx.end());
+        target = nullptr;
+    }
+};
+
+}  // namespace
 
 namespace Build {
+
+void AddGradient(Text* text, Color32 top, Color32 bottom) {
+    if (!text) return;
+    auto* effect = text->gameObject()->AddComponent<GradientEffect>();
+    effect->gradient.topColor = top;
+    effect->gradient.bottomColor = bottom;
+    effect->Attach(text);
+}
 
 GameObject* Object(GameObject* parent, const std::string& name, Vector2 pos, Vector2 size) {
     GameObject* obj = Engine::Instance().CreateObject(name, parent);

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/UI.h"
+#include "platform/UIVertex.h"
 
 namespace Build {
 
@@ -38,5 +39,16 @@ void AsScreen(GameObject& root);
 constexpr Color Rgb(int r, int g, int b, float a = 1) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
 }
+
+// The palette every screen shares.
+constexpr Color kGold = Rgb(255, 214, 92);
+constexpr Color kCream = Rgb(255, 244, 214);
+
+// A point given in the art's top-left, y-down coordinates (as assets/README.md
+// lists them), as the local position of a child of a screen root.
+constexpr Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
+
+// Puts a vertical gradient on a text; the effect lives as long as the text's object.
+void AddGradient(Text* text, Color32 top, Color32 bottom);
 
 }  // namespace Build

@@ -17,15 +17,15 @@
 
 namespace {
 
+using Build::At;
+using Build::kCream;
+using Build::kGold;
+
 // Art positions are top-left based (see assets/README.md); a screen child's
-// local position is centred and y-up.
-Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
 // Centre of a w x h box whose top-left corner is (x, y) in art coordinates.
 Vector2 Box(float x, float y, float w, float h) { return At(x + w / 2, y + h / 2); }
 
 constexpr float kCell = 96;
-constexpr Color kGold = Build::Rgb(255, 214, 92);
-constexpr Color kCream = Build::Rgb(255, 244, 214);
 
 const char* SymbolSprite(int s) {
     static const char* const names[9] = {"sym_0_lychee",     "sym_1_orange", "sym_2_grape",

@@ -12,28 +12,9 @@
 
 namespace {
 
-// Owns the title's gradient effect for as long as the title lives.
-class TitleGradient : public Component {
-public:
-    TextGradient gradient;
-    Text* target = nullptr;
-
-    void Attach(Text* text) {
-        target = text;
-        if (target) target->meshEffects.push_back(&gradient);
-    }
-
-protected:
-    void OnDestroy() override {
-        if (!target) return;
-        auto& fx = target->meshEffects;
-        fx.erase(std::remove(fx.begin(), fx.end(), &gradient), fx.end());
-        target = nullptr;
-    }
-};
-
-// Positions in the art's top-left coordinates, turned into a screen child's.
-Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
+using Build::At;
+using Build::kCream;
+using Build::kGold;
 
 void BuildStartUp(GameObject& root) {
     Build::AsScreen(root);
@@ -44,10 +25,7 @@ void BuildStartUp(GameObject& root) {
     title->bold = true;
     title->outlineWidth = 3;
     title->outlineColor = Build::Rgb(90, 20, 40);
-    auto* gradient = title->gameObject()->AddComponent<TitleGradient>();
-    gradient->gradient.topColor = {255, 236, 140, 255};
-    gradient->gradient.bottomColor = {232, 120, 24, 255};
-    gradient->Attach(title);
+    Build::AddGradient(title, {255, 236, 140, 255}, {232, 120, 24, 255});
 
     Text* load = Build::MakeText(&root, "Txt_Load", "Loading...", At(320, 725), {300, 50}, 30,
                                  Build::Rgb(255, 244, 214));

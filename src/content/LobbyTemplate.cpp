@@ -11,11 +11,12 @@
 
 namespace {
 
-// Art positions are top-left based (see assets/README.md); a child's local
-// position is centred and y-up.
-Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
+using Build::At;
+using Build::kCream;
+using Build::kGold;
 
-constexpr Color kGold = Build::Rgb(255, 214, 92);
+// Art positions are top-left based (see assets/README.md); a child's local
+
 constexpr Color kLabel = Build::Rgb(80, 30, 10);
 
 void BuildLobby(GameObject& root) {

@@ -19,6 +19,7 @@
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
 #include "slot_core/Vorn_Data.h"
+#include "slot_core/GsData.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_FreeCoins.h"
@@ -28,16 +29,16 @@
 
 namespace {
 
+using Build::At;
+using Build::kCream;
+using Build::kGold;
+
 using Build::Rgb;
 
 // A point of the cabinet picture (top-left origin, y down) relative to the
-// screen centre, y up.
-Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
 // The centre of a rectangle of the picture.
 Vector2 Centre(float x, float y, float w, float h) { return At(x + w / 2, y + h / 2); }
 
-constexpr Color kGold = Rgb(255, 214, 102);
-constexpr Color kCream = Rgb(255, 244, 214);
 constexpr Color kDim = Rgb(255, 244, 214, 0.75f);
 
 const std::array<const char*, 9> kSymbolSprites = {
@@ -362,14 +363,31 @@ void PlaceOnReels(GameObject& root) {
     }
 }
 
-void BuildBigWin(GameObject& root, const char* sprite, Vector2 size, float numberY, int fontSize) {
+struct BannerLook {
+    const char* sprite;
+    Vector2 size;
+    float titleY, numberY;  // centres of the ribbon and the plaque, from the banner's centre
+    int titleSize, numberSize;
+    const char* titleZh;
+    const char* titleEn;
+};
+
+void BuildBigWin(GameObject& root, const BannerLook& look) {
     PlaceOnReels(root);
-    root.size = size;
-    Build::MakeImage(&root, "Banner", sprite, {0, 0}, size);
+    root.size = look.size;
+    Build::MakeImage(&root, "Banner", look.sprite, {0, 0}, look.size);
+    Text* title = Caption(&root, "Txt_Title", GsData::LanguageMode == 0 ? look.titleZh : look.titleEn,
+                          {0, look.titleY}, {look.size.x - 260, 56}, look.titleSize, kCream);
+    title->bold = true;
+    title->outlineWidth = 2;
+    title->outlineColor = Build::Rgb(110, 40, 10);
     auto* counter = root.AddComponent<Cs_BigWin>();
-    counter->Txt_Score = Caption(&root, "Txt_Score", "0", {0, numberY}, {size.x - 180, 90}, fontSize, kGold);
+    counter->Txt_Score =
+        Caption(&root, "Txt_Score", "0", {0, look.numberY}, {look.size.x - 180, 90}, look.numberSize, kGold);
     counter->Txt_Score->bold = true;
     counter->Txt_Score->outlineWidth = 3;
+    // Molten gold: bright at the top of the digits, deep amber at their foot.
+    Build::AddGradient(counter->Txt_Score, {255, 246, 170, 255}, {236, 128, 20, 255});
 }
 
 void BuildCoinFly(GameObject& root, int coins, const char* sprite, float size, float stagger, float flight,
@@ -425,9 +443,15 @@ void RegisterTableTemplates() {
     Templates::Register("tamsel/Prefabs/Tasmel_UI", [](GameObject& root) { BuildTable(root, false); });
     Templates::Register("tamsel/Prefabs/Tasmel_UI_En", [](GameObject& root) { BuildTable(root, true); });
     Templates::Register("Tamsel/Prefabs/BigWin02",
-                        [](GameObject& root) { BuildBigWin(root, "bigwin_banner_02", {600, 300}, 150 - 172, 64); });
+                        [](GameObject& root) {
+                            BuildBigWin(root, {"bigwin_banner_02", {600, 300}, 150 - 51, 150 - 172, 34, 64,
+                                               "超級大獎", "MEGA WIN"});
+                        });
     Templates::Register("Tamsel/Prefabs/BigWin03",
-                        [](GameObject& root) { BuildBigWin(root, "bigwin_banner_03", {560, 260}, 130 - 148, 56); });
+                        [](GameObject& root) {
+                            BuildBigWin(root, {"bigwin_banner_03", {560, 260}, 130 - 41, 130 - 148, 30, 56,
+                                               "大獎", "BIG WIN"});
+                        });
     Templates::Register("Tamsel/Prefabs/Jp_CoinFly_B10", [](GameObject& root) {
         BuildCoinFly(root, 6, "coin_small", 24, 0.05f, 0.8f, 90);
     });
