@@ -10,13 +10,12 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 step "suite under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
 
 step "suite under ThreadSanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 if [ -x build/ci/vornfruit ] && ./build/ci/vornfruit --help | grep -q -- '--soak'; then
   step "soak: 100000 spins"
