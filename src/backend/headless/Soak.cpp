@@ -1,0 +1,912 @@
+// The soak runner. It plays the whole game as a restless player would, from
+// launch, on the real SQLite store, and keeps its own coin ledger from what it
+// sees the game do:
+//   - bets: the total bet at each "PA_Play-->PA_Roll";
+//   - wins: the spin's win as drawn, changed only by the compare game's turns
+//     (each turn checked against its own rule) and by doublings, credited when
+//     the count-up ends ("PA_AddCoin-->PA_Init");
+//   - bonuses: 5000 at each "PA_Init-->PA_Ads_cnt02";
+//   - rewards: every reward an ad SDK grants (its log line), paid once by the
+//     screen on show according to the purpose of the request: 5000 on the
+//     table, 3000 in the lobby, or a doubling of the win waiting to count in.
+// After every frame and every press it checks the credit against the ledger,
+// that the credit is never negative, that the stored credit is the credit
+// whenever the table waits in "PA_Play" or the lobby is on show, and that no
+// flow state is held too long. Relaunches (clean quits and kills) reopen the
+// store file as a new process would.
+#include "backend/headless/Soak.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "ads/AdNetAController.h"
+#include "ads/AdNetAInfo.h"
+#include "ads/AdNetBInfo.h"
+#include "ads/Ads.h"
+#include "ads/AppOpenAdManager.h"
+#include "backend/headless/JournalingPreferenceStore.h"
+#include "compare/Cs_VornCompare.h"
+#include "content/Boot.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/SqlitePreferenceStore.h"
+#include "platform/UI.h"
+#include "platform/adsdk/AdSdkHost.h"
+#include "screens/Loading.h"
+#include "screens/MyLobby.h"
+#include "slot_core/GsData.h"
+#include "slot_core/Vorn_Data.h"
+#include "table/Cs_FreeCoins.h"
+#include "table/Cs_PlayTamsel.h"
+
+namespace {
+
+// The soak's own choices come from this generator, seeded from the command
+// line, so a failing run can be replayed; the game keeps its own random source.
+class Dice {
+public:
+    explicit Dice(uint64_t seed) : s_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+    double Unit() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    bool Chance(double p) { return Unit() < p; }
+    double Between(double a, double b) { return a + (b - a) * Unit(); }
+    // Index drawn by weight.
+    int Weighted(std::initializer_list<int> weights) {
+        int total = 0;
+        for (int w : weights) total += w;
+        int r = Below(total);
+        int i = 0;
+        for (int w : weights) {
+            if (r < w) return i;
+            r -= w;
+            ++i;
+        }
+        return 0;
+    }
+
+private:
+    uint64_t s_;
+};
+
+// Headless frame times, one drawn per launch: mostly as large as the engine's
+// catch-up cap of eight 0.02 s fixed steps allows, sometimes finer.
+constexpr float kFrameTimes[] = {0.15f, 0.1f, 0.05f, 1.0f / 60.0f};
+constexpr double kStuckSeconds = 120.0;     // longest a flow state may be held
+constexpr size_t kRecentLines = 60;
+constexpr size_t kRecentActions = 30;
+constexpr int64_t kTableReward = 5000;
+constexpr int64_t kLobbyReward = MyLobby::kFreeCoins;
+constexpr int64_t kCounterBonus = 5000;
+
+std::string Num(int64_t v) { return std::to_string(v); }
+
+bool ParseLong(const std::string& text, int64_t& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, out);
+    return !text.empty() && ec == std::errc() && end == last;
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+enum class Screen { None, StartUp, Lobby, Table };
+
+const char* ScreenName(Screen s) {
+    switch (s) {
+        case Screen::StartUp: return "start-up";
+        case Screen::Lobby: return "lobby";
+        case Screen::Table: return "table";
+        case Screen::None: break;
+    }
+    return "none";
+}
+
+struct Figures {
+    int64_t spins = 0;
+    int64_t frames = 0;
+    int64_t relaunches = 0;
+    int64_t kills = 0;
+    int64_t killsLosingCoins = 0;
+    int64_t coinsLostToKills = 0;  // not yet stored when the process died
+    int64_t compares = 0;
+    int64_t compareTurns = 0;
+    int64_t rewardsGranted = 0;    // by the SDKs
+    int64_t rewardsPaid = 0;       // coins
+    int64_t doublings = 0;
+    int64_t rewardsUnpaid = 0;
+    int64_t bonuses = 0;
+    int64_t adsFailed = 0;
+    int64_t adsShown = 0;
+    int64_t reconfigurations = 0;
+    int64_t refills = 0;  // start-up replaced a stored credit below 100
+};
+
+// Coins since the last launch. The credit must equal Expected(), plus the part
+// of the pending win that the count-up has already moved in.
+struct Ledger {
+    int64_t start = 0;
+    int64_t bets = 0;
+    int64_t wins = 0;
+    int64_t bonuses = 0;
+    int64_t rewards = 0;
+    int64_t pendingWin = 0;  // the current spin's win, not counted in yet
+    int64_t Expected() const { return start - bets + wins + bonuses + rewards; }
+};
+
+struct CompareWatch {
+    bool open = false;
+    bool disturbed = false;  // a doubling changed the stake mid-game
+    int64_t turnStake = 0;
+    std::optional<int64_t> expectAfter;
+};
+
+class SoakRun {
+public:
+    SoakRun(const AppOptions& options, uint64_t seed) : opt_(options), seed_(seed), dice_(seed) {}
+
+    int Run();
+
+private:
+    // --- launching ---------------------------------------------------------
+    bool Launch();
+    void EndProcess(bool clean);
+    void ConfigureAds(bool atLaunch);
+    std::string AdSpec(AdNetwork network, bool atLaunch);
+
+    // --- observing ---------------------------------------------------------
+    void OnLog(LogLevel level, std::string_view line);
+    void OnTableFlow(std::string_view from, std::string_view to);
+    void OnCompareFlow(std::string_view from, std::string_view to);
+    void AfterFrame(Screen atStart, bool aShowAsked);
+    void AfterPress();
+    void SettleRewardFlag(bool isA, bool nowSet, int granted, bool wipedByRequest, Screen atStart, Screen atEnd);
+    void PayReward(Screen consumer);
+    void Check(const char* when);
+    Screen OnShow() const;
+    Cs_PlayTamsel* Table() const;
+    MyLobby* Lobby() const;
+    Cs_VornCompare* Compare(Cs_PlayTamsel* table) const;
+    int64_t Credit() const;
+
+    // --- playing -----------------------------------------------------------
+    void Act();
+    void ActOnOverlay();
+    void ActInLobby(MyLobby* lobby);
+    void ActAtTable(Cs_PlayTamsel* table);
+    bool Press(const char* name);
+
+    void Fail(const std::string& what);
+    void Report();
+
+    AppOptions opt_;
+    uint64_t seed_;
+    Dice dice_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
+
+    std::shared_ptr<JournalingPreferenceStore> store_;
+    std::optional<std::string> lastSaved_;  // the credit on disk when the last process ended
+    bool haveLastSaved_ = false;
+
+    Ledger ledger_;
+    CompareWatch compare_;
+    Figures fig_;
+    bool launched_ = false;
+
+    // Reward log lines, counted on whichever thread writes them.
+    std::atomic<int64_t> grantedA_{0}, grantedB_{0}, failedAds_{0}, shownAds_{0};
+    int64_t seenA_ = 0, seenB_ = 0;
+    bool pendingA_ = false, pendingB_ = false;
+
+    std::mutex logMutex_;
+    std::deque<std::string> recent_;
+    std::deque<std::string> actions_;
+    std::string failure_;
+
+    std::string stuckKey_;
+    double stuckSeconds_ = 0;
+    float dt_ = kFrameTimes[0];
+    int64_t nextReconfigureAt_ = 0;
+    int64_t nextForegroundAt_ = -1;
+};
+
+// ---------------------------------------------------------------------------
+// Launching
+
+void ResetHolders() {
+    AdSdkHost::Reset();
+    Vorn_Data::Reset();
+    GsData::Reset();
+    AdNetAInfo::Reset();
+    AdNetBInfo::Reset();
+    Ads::Reset();
+    AppOpenAdManager::Reset();
+    AdNetAController::instance = nullptr;
+    Cs_PlayTamsel::Play_Pa = "";
+    AudioListener::SetPause(false);
+    Device::Reset();
+}
+
+std::string SoakRun::AdSpec(AdNetwork network, bool atLaunch) {
+    const bool a = network == AdNetwork::A;
+    std::string spec;
+    auto add = [&spec](const std::string& item) { spec += (spec.empty() ? "" : ",") + item; };
+    auto fill = [&]() -> std::string {
+        switch (dice_.Weighted({45, 25, 15, a ? 5 : 0})) {
+            case 0: return "always";
+            case 1: return std::to_string(dice_.Between(0.3, 0.95)).substr(0, 4);
+            case 2: return "never";
+            default: return "empty";
+        }
+    };
+    auto end = [&]() -> std::string {
+        static const char* const kEnds[] = {"completed", "player", "skipped", "closed", "unknown", "failed", "never"};
+        return kEnds[dice_.Weighted({45, 15, 8, 8, 6, 8, 4})];
+    };
+    add("fill=" + fill());
+    add("latency=" + std::to_string(dice_.Between(0.1, 2.5)).substr(0, 4));
+    add("show=" + std::to_string(dice_.Between(0.3, 3.5)).substr(0, 4));
+    add(dice_.Chance(0.2) ? std::string("skip=never") : "skip=" + std::to_string(dice_.Between(0.2, 3.0)).substr(0, 4));
+    add("end=" + end());
+    if (atLaunch) {
+        static const char* const kInit[] = {"ok", "fail", "never"};
+        add(std::string("init=") + kInit[dice_.Weighted({88, 8, 4})]);
+    }
+    add("seed=" + std::to_string(dice_.Next() % 1000000007ull));
+    // A kind or two behaves differently from the rest.
+    static const char* const kKindsA[] = {"interstitial", "rewarded", "appopen", "banner"};
+    static const char* const kKindsB[] = {"video", "rewardedVideo"};
+    for (int k = dice_.Below(3); k > 0; --k) {
+        const std::string kind = a ? kKindsA[dice_.Below(4)] : kKindsB[dice_.Below(2)];
+        add(kind + ".fill=" + fill());
+        add(kind + ".end=" + end());
+    }
+    return spec;
+}
+
+void SoakRun::ConfigureAds(bool atLaunch) {
+    for (AdNetwork n : {AdNetwork::A, AdNetwork::B}) {
+        AdNetworkSim keepInit;
+        if (!atLaunch) keepInit.init = AdSdkHost::Config(n).init;
+        AdSdkHost::SetConfig(n, keepInit);
+        const std::string spec = AdSpec(n, atLaunch);
+        std::string error;
+        if (!AdSdkHost::Configure(n, spec, &error)) {
+            Fail("the soak made an ad setting the SDK refused: " + spec + " (" + error + ")");
+            return;
+        }
+        std::lock_guard lock(logMutex_);
+        actions_.push_back(std::string("ads ") + (n == AdNetwork::A ? "A: " : "B: ") + spec);
+        while (actions_.size() > kRecentActions) actions_.pop_front();
+    }
+    ++fig_.reconfigurations;
+    nextReconfigureAt_ = fig_.spins + 30 + dice_.Below(270);
+}
+
+bool SoakRun::Launch() {
+    // Seeded first: resetting the holders draws the generator's first pattern count.
+    Random::Seed(dice_.Next() | 1);
+    ResetHolders();
+    Device::SetOpenURLHandler([](const std::string&) {});
+    Device::SetLanguageOverride(dice_.Chance(0.5) ? "en_US" : "zh_TW");
+
+    const std::string path = opt_.dataDir + "/prefs.sqlite";
+    std::unique_ptr<SqlitePreferenceStore> sqlite = SqlitePreferenceStore::Open(path);
+    if (!sqlite->IsPersistent()) {
+        Fail("the store \"" + path + "\" cannot be written, so nothing the soak checks would be stored");
+        return false;
+    }
+    store_ = std::make_shared<JournalingPreferenceStore>(std::move(sqlite), opt_.dataDir + "/credit.journal");
+    if (haveLastSaved_ && store_->SavedValue() != lastSaved_) {
+        Fail("after a relaunch the store holds credit \"" + store_->SavedValue().value_or("<absent>") +
+             "\" but the last save before it committed \"" + lastSaved_.value_or("<absent>") + "\"");
+        return false;
+    }
+    PlayerPrefs::Use(store_);
+
+    // What the start-up screen must come to: the stored credit, or 10000 when
+    // there is none or it is below 100 (or not a number, which reads as 0).
+    int64_t credit = GsData::MyCoins;
+    if (store_->HasKey("Vorn_Credit")) {
+        int64_t stored = 0;
+        if (!ParseLong(store_->GetString("Vorn_Credit"), stored)) stored = 0;
+        credit = stored;
+        if (stored < Loading::kLowestCredit) {
+            credit = Loading::kFreshCredit;
+            ++fig_.refills;
+        }
+    }
+    ledger_ = Ledger{};
+    ledger_.start = credit;
+    compare_ = CompareWatch{};
+    pendingA_ = pendingB_ = false;
+    seenA_ = grantedA_.load();
+    seenB_ = grantedB_.load();
+    stuckKey_.clear();
+    stuckSeconds_ = 0;
+    dt_ = kFrameTimes[dice_.Weighted({80, 12, 6, 2})];
+
+    ConfigureAds(true);
+    Boot::StartGame();
+    launched_ = true;
+    return failure_.empty();
+}
+
+void SoakRun::EndProcess(bool clean) {
+    if (clean) {
+        Boot::Shutdown();  // what the app does on its way out
+    } else {
+        // A killed process saves nothing more: drop the scene and the store
+        // with whatever they had not saved yet.
+        Engine::Instance().Reset();
+        AdSdkHost::Reset();
+    }
+    lastSaved_ = store_ ? store_->SavedValue() : std::nullopt;
+    haveLastSaved_ = store_ != nullptr;
+    PlayerPrefs::Use(nullptr);
+    store_.reset();
+    launched_ = false;
+}
+
+// ---------------------------------------------------------------------------
+// Observing
+
+Cs_PlayTamsel* SoakRun::Table() const {
+    Engine& engine = Engine::Instance();
+    for (const auto& root : engine.Roots()) {
+        if (!engine.IsAlive(root.get())) continue;
+        if (auto* t = root->GetComponent<Cs_PlayTamsel>()) return t;
+    }
+    return nullptr;
+}
+
+MyLobby* SoakRun::Lobby() const {
+    Engine& engine = Engine::Instance();
+    for (const auto& root : engine.Roots()) {
+        if (!engine.IsAlive(root.get())) continue;
+        if (auto* l = root->GetComponent<MyLobby>()) return l;
+    }
+    return nullptr;
+}
+
+Cs_VornCompare* SoakRun::Compare(Cs_PlayTamsel* table) const {
+    if (!table) return nullptr;
+    for (const auto& child : table->gameObject()->children()) {
+        if (child->IsDestroyed()) continue;
+        if (auto* c = child->GetComponent<Cs_VornCompare>()) return c;
+    }
+    return nullptr;
+}
+
+Screen SoakRun::OnShow() const {
+    if (Table()) return Screen::Table;
+    if (Lobby()) return Screen::Lobby;
+    Engine& engine = Engine::Instance();
+    for (const auto& root : engine.Roots()) {
+        if (engine.IsAlive(root.get()) && root->GetComponent<Loading>()) return Screen::StartUp;
+    }
+    return Screen::None;
+}
+
+int64_t SoakRun::Credit() const { return Table() ? Vorn_Data::MyCoins : GsData::MyCoins; }
+
+void SoakRun::OnLog(LogLevel level, std::string_view line) {
+    // Called under the log's own lock, from the main thread or the SDK thread;
+    // it must not log.
+    {
+        std::lock_guard lock(logMutex_);
+        recent_.push_back(std::string(level == LogLevel::Error ? "E " : "I ") + std::string(line));
+        while (recent_.size() > kRecentLines) recent_.pop_front();
+    }
+    if (StartsWith(line, "Rewarded ad rewarded the user.")) ++grantedA_;
+    if (line == "Network B rewarded ad completed.") ++grantedB_;
+    if (line.find("failed") != std::string_view::npos || StartsWith(line, "Error showing") ||
+        StartsWith(line, "Error loading") || line.find("no end of the interstitial") != std::string_view::npos) {
+        ++failedAds_;
+    }
+    if (line == "Showing interstitial ad." || line == "Showing app open ad." ||
+        line.find("full screen content opened") != std::string_view::npos || line.find("Ad ShowStart") != std::string_view::npos) {
+        ++shownAds_;
+    }
+    if (std::this_thread::get_id() != mainThread_ || !launched_) return;
+    const size_t arrow = line.find("-->");
+    if (arrow == std::string_view::npos) return;
+    const std::string_view from = line.substr(0, arrow);
+    const std::string_view to = line.substr(arrow + 3);
+    if (StartsWith(to, "PB_") || StartsWith(from, "PB_")) {
+        OnCompareFlow(from, to);
+    } else {
+        OnTableFlow(from, to);
+    }
+}
+
+void SoakRun::OnTableFlow(std::string_view from, std::string_view to) {
+    Ledger& l = ledger_;
+    const int64_t win = Vorn_Data::WinScore;
+    if (from == "PA_Play" && to == "PA_Roll") {
+        l.bets += Vorn_Data::TotalBet;
+        l.pendingWin = win;
+        ++fig_.spins;
+        if (win < 0) Fail("a spin drew a negative win " + Num(win));
+    } else if (from == "PA_Roll") {
+        if (to == "PA_Init" ? win >= 1 || l.pendingWin != 0 : win != l.pendingWin) {
+            Fail("the reels stopped on a win of " + Num(win) + " where the spin drew " + Num(l.pendingWin) +
+                 " (" + std::string(from) + "-->" + std::string(to) + ")");
+        }
+    } else if (to == "PA_Compare") {
+        if (win != l.pendingWin) Fail("the compare game opened with a stake of " + Num(win) + ", the win was " + Num(l.pendingWin));
+        compare_ = CompareWatch{};
+        ++fig_.compares;
+    } else if (from == "PA_Compare") {
+        // The compare game's result (each turn was checked as it settled).
+        if (to == "PA_Init" && win >= 1) Fail("the compare game handed back " + Num(win) + " but the table counted nothing in");
+        if (win < 0) Fail("the compare game handed back a negative stake " + Num(win));
+        l.pendingWin = win;
+        compare_.open = false;
+    } else if (to == "PA_AddCoin") {
+        if (win != l.pendingWin) Fail("the count-up started for " + Num(win) + ", the win was " + Num(l.pendingWin));
+    }
+    if (from == "PA_AddCoin" && to == "PA_Init") {
+        l.wins += l.pendingWin;
+        l.pendingWin = 0;
+    } else if (from == "PA_Init" && to == "PA_Ads_cnt02") {
+        l.bonuses += kCounterBonus;
+        ++fig_.bonuses;
+    }
+}
+
+void SoakRun::OnCompareFlow(std::string_view from, std::string_view to) {
+    CompareWatch& c = compare_;
+    const int64_t stake = Vorn_Data::WinScore;
+    auto expect = [&](const char* what) {
+        if (c.disturbed || !c.expectAfter) return;
+        if (stake != *c.expectAfter) {
+            Fail(std::string("compare game: ") + what + " left a stake of " + Num(stake) + ", the turn's rule gives " +
+                 Num(*c.expectAfter) + " (from " + Num(c.turnStake) + ")");
+        }
+        c.expectAfter.reset();
+    };
+    if (to == "PB_Ini" && from == "Nothing") {
+        c.open = true;
+    } else if (from == "PB_Play" && to == "PB_Rolling") {
+        c.turnStake = stake;
+        c.expectAfter.reset();
+        ++fig_.compareTurns;
+    } else if (from == "PB_Rolling") {
+        if (to == "PB_AddScore") {
+            c.expectAfter = c.turnStake * 2;
+        } else if (to == "PB_SubScore") {
+            const int64_t room = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(Vorn_Data::JP_Score);
+            c.expectAfter = c.turnStake - std::min(c.turnStake / 2, room);
+        } else if (to == "PB_CkLine") {
+            c.expectAfter = 0;  // lost the turn
+        }
+    } else if (to == "PB_CkLine") {
+        expect("a counted turn");
+        c.expectAfter.reset();
+    } else if (from == "PB_CkLine") {
+        if (to == "PB_AddScore2") {
+            // The line prize plus the jackpot, as announced on the banner.
+            Cs_VornCompare* game = Compare(Table());
+            if (game) c.expectAfter = stake + game->win;
+        } else {
+            expect("a settled turn");
+        }
+    } else if (from == "PB_AddScore2" && to == "PB_Ini") {
+        expect("a jackpot line");
+    }
+}
+
+// A reward flag after a frame: the SDK may have set it (its log lines say how
+// often), and the screen on show should have paid it and cleared it.
+void SoakRun::SettleRewardFlag(bool isA, bool nowSet, int granted, bool wipedByRequest, Screen atStart, Screen atEnd) {
+    bool& pending = isA ? pendingA_ : pendingB_;
+    const int total = (pending ? 1 : 0) + granted;
+    if (total == 0) {
+        pending = false;
+        return;
+    }
+    int paid = 0;
+    if (!nowSet && !wipedByRequest) {
+        // The table pays while it stays on show; in the frame it leaves, the
+        // new lobby is the one that pays.
+        const Screen consumer = atStart == Screen::Table && atEnd == Screen::Table ? Screen::Table
+                                : atEnd == Screen::Lobby                         ? Screen::Lobby
+                                                                                 : Screen::None;
+        const std::string_view purpose = Ads::Ads_mode.View();
+        const bool pays = (consumer == Screen::Table && (purpose == "Coins" || purpose == "Double_Coins")) ||
+                          (consumer == Screen::Lobby && purpose == "Coins");
+        if (pays) {
+            PayReward(consumer);
+            paid = 1;
+        }
+    }
+    const int left = nowSet ? 1 : 0;
+    const int unpaid = std::max(0, total - paid - left);
+    if (unpaid > 0) {
+        fig_.rewardsUnpaid += unpaid;
+        std::lock_guard lock(logMutex_);
+        actions_.push_back(std::string("reward from network ") + (isA ? "A" : "B") + " earned but never paid (purpose \"" +
+                           Ads::Ads_mode.Str() + "\", " + ScreenName(atEnd) + ", flow " + Cs_PlayTamsel::Play_Pa + ")");
+        while (actions_.size() > kRecentActions) actions_.pop_front();
+    }
+    pending = nowSet;
+}
+
+void SoakRun::PayReward(Screen consumer) {
+    const std::string_view purpose = Ads::Ads_mode.View();
+    if (purpose == "Coins") {
+        ledger_.rewards += consumer == Screen::Table ? kTableReward : kLobbyReward;
+        ++fig_.rewardsPaid;
+        return;
+    }
+    // A doubling: it applies to a win that is still to be counted in.
+    const std::string& s = Cs_PlayTamsel::Play_Pa;
+    const bool winWaiting = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
+                            s == "PA_Compare" || s == "PA_AddCoin";
+    if (winWaiting && ledger_.pendingWin > 0) {
+        ledger_.pendingWin *= 2;
+        if (s == "PA_Compare") compare_.disturbed = true;
+        ++fig_.doublings;
+    } else {
+        ++fig_.rewardsUnpaid;
+        std::lock_guard lock(logMutex_);
+        actions_.push_back("doubling reward with no win to double (flow " + s + ")");
+        while (actions_.size() > kRecentActions) actions_.pop_front();
+    }
+}
+
+void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
+    const Screen atEnd = OnShow();
+    const int64_t nowA = grantedA_.load(), nowB = grantedB_.load();
+    const int newA = static_cast<int>(nowA - seenA_), newB = static_cast<int>(nowB - seenB_);
+    seenA_ = nowA;
+    seenB_ = nowB;
+    fig_.rewardsGranted += newA + newB;
+    // Network A's controller runs before the screens and clears the reward
+    // flag when it takes a new show request.
+    SettleRewardFlag(true, AdNetAInfo::IsVideoShowed == "Show_Ok", newA, aShowAsked && pendingA_, atStart, atEnd);
+    SettleRewardFlag(false, AdNetBInfo::Ads_Flow == "ShowAds_OK", newB, false, atStart, atEnd);
+    Check("after a frame");
+
+    // Stuck states: the same screen and flow state for too long.
+    std::string key = ScreenName(atEnd);
+    if (atEnd == Screen::Table) {
+        key += ":" + Cs_PlayTamsel::Play_Pa;
+        if (Cs_VornCompare* game = Compare(Table())) key += ":" + game->PlayFlow_B;
+    }
+    if (key == stuckKey_) {
+        stuckSeconds_ += dt_;
+        if (stuckSeconds_ > kStuckSeconds) {
+            Fail("stuck: \"" + key + "\" held for more than " + Num(static_cast<int64_t>(kStuckSeconds)) + " s");
+        }
+    } else {
+        stuckKey_ = std::move(key);
+        stuckSeconds_ = 0;
+    }
+}
+
+void SoakRun::AfterPress() {
+    // A press between frames pays nothing; it may only wipe an unpaid flag.
+    for (bool isA : {true, false}) {
+        bool& pending = isA ? pendingA_ : pendingB_;
+        const bool nowSet = isA ? AdNetAInfo::IsVideoShowed == "Show_Ok" : AdNetBInfo::Ads_Flow == "ShowAds_OK";
+        if (pending && !nowSet) {
+            ++fig_.rewardsUnpaid;
+            std::lock_guard lock(logMutex_);
+            actions_.push_back(std::string("unpaid reward of network ") + (isA ? "A" : "B") + " wiped by a new request");
+            while (actions_.size() > kRecentActions) actions_.pop_front();
+        }
+        pending = nowSet;
+    }
+    Check("after a press");
+}
+
+void SoakRun::Check(const char* when) {
+    if (!failure_.empty()) return;
+    const Screen screen = OnShow();
+    if (screen == Screen::None) return;
+    Cs_PlayTamsel* table = Table();
+    const int64_t credit = Credit();
+    const int64_t expected = ledger_.Expected();
+    if (credit < 0) {
+        Fail(std::string("negative credit ") + Num(credit) + " " + when);
+        return;
+    }
+    if (table && Cs_PlayTamsel::Play_Pa == "PA_AddCoin") {
+        const int64_t left = table->NeedAddScore;
+        if (left < 0 || left > ledger_.pendingWin || credit + left != expected + ledger_.pendingWin) {
+            Fail(std::string("during the count-up ") + when + ": credit " + Num(credit) + " + still to count " + Num(left) +
+                 " should be " + Num(expected) + " + win " + Num(ledger_.pendingWin));
+            return;
+        }
+    } else if (credit != expected) {
+        Fail(std::string("credit ") + Num(credit) + " but the ledger says " + Num(expected) + " " + when);
+        return;
+    }
+    const bool waitsForSpin = table && Cs_PlayTamsel::Play_Pa == "PA_Play";
+    if (waitsForSpin || (screen == Screen::Lobby && !table)) {
+        const std::string shown = Num(credit);
+        if (store_->SavedValue() != shown) {
+            Fail(std::string("stored credit \"") + store_->SavedValue().value_or("<absent>") + "\" but the " +
+                 (waitsForSpin ? "table waits for a spin with " : "lobby shows ") + shown + " " + when);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Playing
+
+bool SoakRun::Press(const char* name) {
+    Button* b = UIInput::FindButton(name);
+    if (!b || !UIInput::Press(b)) return false;
+    std::lock_guard lock(logMutex_);
+    actions_.push_back(std::string("press ") + name + " (" + Cs_PlayTamsel::Play_Pa + ")");
+    while (actions_.size() > kRecentActions) actions_.pop_front();
+    return true;
+}
+
+void SoakRun::ActOnOverlay() {
+    const AdOverlay o = AdSdkHost::Overlay();
+    bool pressed = false;
+    if (o.secondsLeft <= 0) {
+        if (dice_.Chance(0.6)) pressed = AdSdkHost::PressClose();
+    } else if (o.canSkip && dice_.Chance(0.03)) {
+        pressed = AdSdkHost::PressSkip();
+    } else if (dice_.Chance(0.004)) {
+        pressed = AdSdkHost::PressClose();  // closed before the end
+    }
+    if (pressed) {
+        std::lock_guard lock(logMutex_);
+        actions_.push_back("overlay " + o.networkName + " " + o.kind + (o.secondsLeft <= 0 ? " closed at the end" : " cut short"));
+        while (actions_.size() > kRecentActions) actions_.pop_front();
+    }
+}
+
+void SoakRun::ActInLobby(MyLobby* lobby) {
+    if (lobby->MsgTip && lobby->MsgTip->activeInHierarchy()) {
+        if (dice_.Chance(0.5)) Press("Btn_OK");
+        return;
+    }
+    if (!dice_.Chance(0.5)) return;
+    switch (dice_.Weighted({65, 15, 18, 2})) {
+        case 0: Press("BTN_PlayVornFruit"); break;
+        case 1: Press("BTN_FreeCoins"); break;
+        case 2: Press("BTN_QUIT"); break;
+        default: {
+            static const char* const kPages[] = {"BTN_Policy", "BTN_MoreGame", "BTN_Down_Murrow", "BTN_Down_Pollik"};
+            Press(kPages[dice_.Below(4)]);
+        }
+    }
+}
+
+void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
+    if (!dice_.Chance(0.6)) return;
+    // Now and then any button at all: presses outside their states must be ignored.
+    if (dice_.Chance(0.01)) {
+        static const char* const kAll[] = {"BTN_Spin",    "BTN_Stop",     "BTN_BetAdd",    "BTN_BetSub",
+                                           "BTN_BetMax",  "BTN_AutoPlay", "BTN_Compare",   "BTN_AddSCore",
+                                           "BTN_FreeCoins", "BTN_PayTable", "BTN_GameQuit", "MyBTN_SoundOff",
+                                           "Btn_GetCoins", "Btn_Close"};
+        Press(kAll[dice_.Below(static_cast<int>(std::size(kAll)))]);
+        return;
+    }
+    if (table->MsgTip && table->MsgTip->activeInHierarchy()) {
+        if (Press("Btn_OK")) return;
+        Press(dice_.Chance(0.75) ? "Btn_GO" : "Btn_NO");
+        return;
+    }
+    if (table->cs_freecoins && table->cs_freecoins->gameObject()->activeInHierarchy()) {
+        const int pick = dice_.Weighted({50, 30, 20});
+        if (pick == 0 && Press("Btn_GetCoins")) return;
+        if (pick == 1 && Press("Btn_Close")) return;
+    }
+    if (table->IsPayTableUI && dice_.Chance(0.5)) {
+        Press("BTN_PayTable");
+        return;
+    }
+    const std::string& s = Cs_PlayTamsel::Play_Pa;
+    if (s == "PA_Play") {
+        if (table->IsAutoPlay) {
+            if (dice_.Chance(0.02)) Press("BTN_AutoPlay");
+            return;
+        }
+        const bool broke = Vorn_Data::MyCoins < Vorn_Data::OneBet;
+        switch (broke ? dice_.Weighted({5, 0, 0, 0, 0, 30, 40, 2, 2}) : dice_.Weighted({55, 8, 8, 3, 6, 7, 4, 2, 2})) {
+            case 0: Press("BTN_Spin"); break;  // refused (and asks for a video) when the credit is short
+            case 1: Press("BTN_BetAdd"); break;
+            case 2: Press("BTN_BetSub"); break;
+            case 3: Press("BTN_BetMax"); break;
+            case 4: Press("BTN_AutoPlay"); break;
+            case 5: Press("BTN_FreeCoins"); break;
+            case 6: Press("BTN_GameQuit"); break;
+            case 7: Press("BTN_PayTable"); break;
+            default: Press("MyBTN_SoundOff"); break;
+        }
+        if (Vorn_Data::MyCoins < Vorn_Data::TotalBet && dice_.Chance(0.5)) Press("BTN_BetSub");
+    } else if (s == "PA_Roll") {
+        if (dice_.Chance(0.4)) Press("BTN_Stop");
+    } else if (s == "PA_WaitCompare") {
+        if (table->IsAutoPlay) return;
+        Press(dice_.Weighted({55, 45}) == 0 ? "BTN_AddSCore" : "BTN_Compare");
+    } else if (s == "PA_Compare") {
+        Cs_VornCompare* game = Compare(table);
+        if (!game) return;
+        if (game->PlayFlow_B == "PB_Play") {
+            static const char* const kPick[] = {"BTN_Slt", "BTN_Slt01", "BTN_Slt02"};
+            if (dice_.Chance(0.3)) {
+                Press("BTN_Exit");
+            } else {
+                Press(kPick[dice_.Below(3)]);
+            }
+        } else if (game->PlayFlow_B == "PB_Over") {
+            Press("BTN_Exit");
+        } else if (dice_.Chance(0.02)) {
+            Press(dice_.Chance(0.5) ? "BTN_Exit" : "BTN_Slt01");  // refused mid-turn
+        }
+    }
+}
+
+void SoakRun::Act() {
+    if (AdSdkHost::FullScreenShowing()) {
+        ActOnOverlay();
+        return;
+    }
+    // The app goes to the background and comes back (an app-open ad may follow).
+    if (nextForegroundAt_ >= 0 && fig_.frames >= nextForegroundAt_) {
+        AdSdkHost::SetAppForeground(true);
+        nextForegroundAt_ = -1;
+    } else if (nextForegroundAt_ < 0 && dice_.Chance(0.0004)) {
+        AdSdkHost::SetAppForeground(false);
+        nextForegroundAt_ = fig_.frames + 1 + dice_.Below(60);
+        return;
+    }
+    if (dice_.Chance(0.0003)) {
+        AdSdkHost::PressBanner();
+        return;
+    }
+    if (Cs_PlayTamsel* table = Table()) {
+        ActAtTable(table);
+    } else if (MyLobby* lobby = Lobby()) {
+        ActInLobby(lobby);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void SoakRun::Fail(const std::string& what) {
+    if (failure_.empty()) failure_ = what;
+}
+
+void SoakRun::Report() {
+    std::lock_guard lock(logMutex_);
+    std::fprintf(stderr, "soak: FAILED after %" PRId64 " spins (seed %" PRIu64 "): %s\n", fig_.spins, seed_, failure_.c_str());
+    std::fprintf(stderr,
+                 "ledger since the last launch: start %" PRId64 " - bets %" PRId64 " + wins %" PRId64 " + bonuses %" PRId64
+                 " + rewards %" PRId64 " = %" PRId64 "; win still to count %" PRId64 "\n",
+                 ledger_.start, ledger_.bets, ledger_.wins, ledger_.bonuses, ledger_.rewards, ledger_.Expected(),
+                 ledger_.pendingWin);
+    std::fprintf(stderr, "game: table credit %" PRId64 ", shared credit %" PRId64 ", win %" PRId64 ", bet %d, flow \"%s\", purpose \"%s\"\n",
+                 Vorn_Data::MyCoins, GsData::MyCoins, Vorn_Data::WinScore, Vorn_Data::TotalBet,
+                 Cs_PlayTamsel::Play_Pa.c_str(), Ads::Ads_mode.c_str());
+    std::fprintf(stderr, "recent soak actions:\n");
+    for (const auto& a : actions_) std::fprintf(stderr, "  %s\n", a.c_str());
+    std::fprintf(stderr, "recent log:\n");
+    for (const auto& l : recent_) std::fprintf(stderr, "  %s\n", l.c_str());
+}
+
+int SoakRun::Run() {
+    if (opt_.soak < 1) {
+        std::fprintf(stderr, "soak: the number of spins must be at least 1\n");
+        return 2;
+    }
+    // The soak keeps the recent log itself and prints it on a failure; a log
+    // file of millions of lines would only slow it down.
+    Log::SetFile("");
+    Log::SetSink([this](LogLevel level, std::string_view line) { OnLog(level, line); });
+    Engine::Instance().Reset();
+
+    bool ok = Launch();
+    while (ok && failure_.empty() && fig_.spins < opt_.soak) {
+        const Screen atStart = OnShow();
+        const bool aShowAsked = AdNetAInfo::IsVideoLoaded == "Show";
+        Engine::Instance().Frame(dt_);
+        ++fig_.frames;
+        AfterFrame(atStart, aShowAsked);
+        if (!failure_.empty()) break;
+
+        if (Device::QuitRequested()) {
+            EndProcess(true);
+            ++fig_.relaunches;
+            ok = Launch();
+            continue;
+        }
+        // Now and then the process dies wherever it is.
+        if (dice_.Chance(0.00002)) {
+            // What the player owned: the ledger, plus a win already shown
+            // (the reels have stopped) that is waiting or counting in.
+            const bool winShown = Table() && ledger_.pendingWin > 0 && Cs_PlayTamsel::Play_Pa != "PA_Roll";
+            const int64_t owned = ledger_.Expected() + (winShown ? ledger_.pendingWin : 0);
+            EndProcess(false);
+            ++fig_.kills;
+            ++fig_.relaunches;
+            ok = Launch();
+            if (!ok) break;
+            int64_t stored = 0;
+            const bool have = lastSaved_ && ParseLong(*lastSaved_, stored);
+            if (have && owned > stored) {
+                ++fig_.killsLosingCoins;
+                fig_.coinsLostToKills += owned - stored;
+            }
+            continue;
+        }
+        if (fig_.spins >= nextReconfigureAt_) ConfigureAds(false);
+        Act();
+        AfterPress();
+    }
+    fig_.adsFailed = failedAds_.load();
+    fig_.adsShown = shownAds_.load();
+    if (launched_ && failure_.empty()) {
+        EndProcess(true);
+        // The last balance must be on disk.
+        std::unique_ptr<SqlitePreferenceStore> reopened = SqlitePreferenceStore::Open(opt_.dataDir + "/prefs.sqlite");
+        const std::optional<std::string> onDisk =
+            reopened->HasKey("Vorn_Credit") ? std::optional<std::string>(reopened->GetString("Vorn_Credit")) : std::nullopt;
+        if (onDisk != lastSaved_) {
+            Fail("at the end the store holds \"" + onDisk.value_or("<absent>") + "\" but the last save committed \"" +
+                 lastSaved_.value_or("<absent>") + "\"");
+        }
+    }
+    Log::SetSink(nullptr);
+    if (!failure_.empty()) {
+        Report();
+        if (launched_) EndProcess(false);
+        return 1;
+    }
+    std::printf("soak: %" PRId64 " spins, %" PRId64 " relaunches (%" PRId64 " kills, %" PRId64
+                " of them before a win was stored, %" PRId64 " coins), %" PRId64 " compare games (%" PRId64
+                " turns), %" PRId64 " rewards granted: %" PRId64 " paid in coins, %" PRId64 " doublings, %" PRId64
+                " unpaid; %" PRId64 " counter bonuses, %" PRId64 " ads shown, %" PRId64 " ad failures, %" PRId64
+                " ad settings, %" PRId64 " frames, seed %" PRIu64 ": every coin accounted for\n",
+                fig_.spins, fig_.relaunches, fig_.kills, fig_.killsLosingCoins, fig_.coinsLostToKills, fig_.compares,
+                fig_.compareTurns, fig_.rewardsGranted, fig_.rewardsPaid, fig_.doublings, fig_.rewardsUnpaid,
+                fig_.bonuses, fig_.adsShown, fig_.adsFailed, fig_.reconfigurations, fig_.frames, seed_);
+    return 0;
+}
+
+}  // namespace
+
+int RunSoak(const AppOptions& options) {
+    uint64_t seed = options.seed;
+    if (seed == 0) {
+        std::random_device rd;
+        seed = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    }
+    SoakRun run(options, seed);
+    return run.Run();
+}

@@ -1,0 +1,84 @@
+// vornfruit-soak: plays the whole game headless for N spins on a real store
+// and checks that every coin is accounted for (see src/backend/headless/Soak.cpp).
+//   vornfruit-soak --spins N [--seed S] [--data-dir D]
+// Without --data-dir it plays on a fresh folder under $TMPDIR (or /tmp).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "backend/AppOptions.h"
+#include "backend/headless/Soak.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: vornfruit-soak --spins N [--seed S] [--data-dir DIR]\n";
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "vornfruit-soak: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+bool ParseCount(std::string_view text, int64_t& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeed(std::string_view text, uint64_t& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// Creates dir and its parents; the folder itself is user-only.
+bool MakeDirs(const std::string& dir) {
+    for (size_t pos = 1; pos != std::string::npos;) {
+        pos = dir.find('/', pos + 1);
+        const std::string part = dir.substr(0, pos);
+        if (::mkdir(part.c_str(), pos == std::string::npos ? 0700 : 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st{};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions opt;
+    opt.headless = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--spins") {
+            if (!hasValue || !ParseCount(argv[++i], opt.soak) || opt.soak < 1)
+                return Usage("--spins needs a positive whole number");
+        } else if (arg == "--seed") {
+            if (!hasValue || !ParseSeed(argv[++i], opt.seed)) return Usage("--seed needs a whole number");
+        } else if (arg == "--data-dir") {
+            if (!hasValue || std::string_view(argv[i + 1]).empty()) return Usage("--data-dir needs a folder");
+            opt.dataDir = argv[++i];
+        } else {
+            return Usage("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    if (opt.soak < 1) return Usage("--spins is required");
+    ::umask(077);
+    if (opt.dataDir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vornfruit-soak-XXXXXX";
+        if (!::mkdtemp(pattern.data())) return Usage("cannot make a folder for the store under " + pattern);
+        opt.dataDir = pattern;
+        std::fprintf(stderr, "vornfruit-soak: store in %s\n", opt.dataDir.c_str());
+    } else if (!MakeDirs(opt.dataDir)) {
+        std::fprintf(stderr, "vornfruit-soak: data folder \"%s\" cannot be created\n", opt.dataDir.c_str());
+        return 1;
+    }
+    return RunSoak(opt);
+}
