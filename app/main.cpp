@@ -19,6 +19,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/adsdk/AdSdkHost.h"
+#include "slot_core/Vorn_Data.h"
 #include "platform/SqlitePreferenceStore.h"
 #if defined(VF_HAVE_SDL) && __has_include("backend/sdl/SdlApp.h")
 #define VF_SDL_FRONT_END 1
@@ -164,7 +165,12 @@ int main(int argc, char** argv) {
     PlayerPrefs::Use(store);
 
     if (!opt.lang.empty()) Device::SetLanguageOverride(opt.lang);
-    if (opt.seed != 0) Random::Seed(opt.seed);
+    if (opt.seed != 0) {
+        Random::Seed(opt.seed);
+        // Vorn_Data's static initialiser drew this before the seed was known;
+        // draw it again so a seeded run repeats exactly.
+        Vorn_Data::Next_9Type_Cnt = Random::Range(Vorn_Data::First_9Type_Min, Vorn_Data::First_9Type_End);
+    }
 
     const auto boot = [] { Boot::StartGame(); };
     int rc = 2;
