@@ -18,6 +18,7 @@
 //                       active, interactable and not covered (counts as a
 //                       failure otherwise); NAME may list alternatives,
 //                       A|B, and the first one that can be pressed is
+//                       pressed
 //   key KEY             a keyboard shortcut (Space, Up, Down, M, A, P, S,
 //                       Enter, Escape); a failure when nothing takes it
 //   click X Y           pointer down and up at logical X Y (origin bottom-left)
