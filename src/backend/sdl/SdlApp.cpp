@@ -181,7 +181,14 @@ bool App::Start() {
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // An OpenGL window from the start: the default renderer would otherwise
     // re-create the window, which costs a hide, a show and their waits.
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+    // (Not when software drawing was asked for: no GL library to load then.)
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = renderDriver && std::strcmp(renderDriver, "software") == 0;
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else SDL probes GL for the window surface
+    } else {
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+    }
     if (!window_) window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         NoDisplay(SDL_GetError());
