@@ -3,8 +3,6 @@
 // in place and never allocates.
 #include "slot_core/Vorn_Data.h"
 
-#include <cstring>
-
 // Vector code here would load whole groups of cells and counts right after
 // they were stored one by one, which stalls store-to-load forwarding and made
 // a spin twice as slow. The arrays are too short to gain from it anyway.
@@ -279,7 +277,7 @@ void Vorn_Data::Get_WinScore() {
     for (int32_t L = 0; L < 8; ++L) {
         const uint32_t mode = static_cast<uint32_t>(lineMode[L]);
         const int32_t rate = kRateLine[mode < 10u ? mode : 0];
-        lineRate += (lineWin[L] > 0) & (mode < 10u) ? rate : 0;
+        lineRate += ((lineWin[L] > 0) & (mode < 10u)) ? rate : 0;
     }
     int64_t win = b * countRate + b * lineRate;
     bool big = most != 0;
