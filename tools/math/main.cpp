@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "compare/LineRates.h"
 #include "platform/Log.h"
 #include "slot_core/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
@@ -21,10 +22,8 @@ namespace {
 
 using namespace SlotMath;
 
-// Placeholder until the compare screen's template settles its Line_Rate:
-// roughly the slot's line prizes divided by ten (types 1..7 three of a fruit
-// to bar, 8 mixed sevens, 9 red sevens, 10 blue sevens).
-constexpr std::array<int32_t, 10> kDefaultLineRates = {1, 1, 2, 2, 3, 5, 10, 20, 30, 100};
+// The compare screen's own rates, so the report describes the game as shipped.
+constexpr std::array<int32_t, 10> kDefaultLineRates = kLineRates;
 
 struct Options {
     bool json = false;
@@ -48,7 +47,7 @@ void Usage(std::FILE* out) {
                  "  --simulate N         also run N spins of Get_Roll_Fin (suffix k, M or G) and compare\n"
                  "  --seed S             seed of the simulation (default 1)\n"
                  "  --chunk N            spins per independent chunk of the simulation (default: N/64)\n"
-                 "  --line-rates a,b,..  the compare game's ten Line_Rate values (default 1,1,2,2,3,5,10,20,30,100)\n"
+                 "  --line-rates a,b,..  the compare game's ten Line_Rate values (default: the game's, 1,1,1,1,1,2,3,1,5,10)\n"
                  "  --stakes a,b,..      entry stakes for the compare figures (default 100,1000,10000,100000)\n"
                  "  --jackpot J          compare jackpot at entry (default 1000)\n"
                  "  --no-progress        no progress bar on stderr\n");
@@ -279,7 +278,7 @@ void PrintCompare(const std::vector<CompareReport>& reports) {
                 reports[0].jackpot);
     std::printf("  Line_Rate:");
     for (int32_t r : reports[0].lineRates) std::printf(" %d", r);
-    std::printf("   (set with --line-rates; the compare screen's template holds the real ones)\n");
+    std::printf("   (the game's own unless --line-rates is given)\n");
     std::printf("  turn won %s, drawn %s, lost %s; a line on the player cells %s\n", Percent(o.win, 3).c_str(),
                 Percent(o.draw, 3).c_str(), Percent(o.lose, 3).c_str(), Percent(1 - o.line[0], 3).c_str());
     std::printf("\n  %10s", "stake");
