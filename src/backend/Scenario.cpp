@@ -227,7 +227,7 @@ GameObject* TargetReached(const std::string& names, std::string& why) {
     for (const std::string& name : Alternatives(names)) {
         Button* button = nullptr;
         const std::string reason = WhyNotPressable(name, button);
-        if (reason.empty()) return button->gameObject();
+        if (reason.empty() && button) return button->gameObject();
         if (!button && !AdSdkHost::FullScreenShowing()) {
             if (GameObject* obj = FindActiveAnywhere(name)) return obj;
         }
