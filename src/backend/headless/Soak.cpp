@@ -145,6 +145,8 @@ struct Figures {
     int64_t adsShown = 0;
     int64_t reconfigurations = 0;
     int64_t refills = 0;  // start-up replaced a stored credit below 100
+    int64_t lowCreditLaunches = 0;
+    int64_t refusedSpins = 0;
 };
 
 // Coins since the last launch. The credit must equal Expected(), plus the part
@@ -222,6 +224,7 @@ private:
     std::atomic<int64_t> grantedA_{0}, grantedB_{0}, failedAds_{0}, shownAds_{0};
     int64_t seenA_ = 0, seenB_ = 0;
     bool pendingA_ = false, pendingB_ = false;
+    std::string grantedWhenA_, grantedWhenB_;
 
     std::mutex logMutex_;
     std::deque<std::string> recent_;
@@ -328,6 +331,14 @@ bool SoakRun::Launch() {
         return false;
     }
     PlayerPrefs::Use(store_);
+    // Now and then the player comes back nearly broke, so that refused spins,
+    // the refill at start-up and the free coins get their share of play.
+    if (fig_.relaunches > 0 && dice_.Chance(0.15)) {
+        const int64_t low = 20 + dice_.Below(3000);
+        store_->SetString("Vorn_Credit", Num(low));
+        store_->Save();
+        ++fig_.lowCreditLaunches;
+    }
 
     // What the start-up screen must come to: the stored credit, or 10000 when
     // there is none or it is below 100 (or not a number, which reads as 0).
@@ -523,16 +534,23 @@ void SoakRun::OnCompareFlow(std::string_view from, std::string_view to) {
 }
 
 // A reward flag after a frame: the SDK may have set it (its log lines say how
-// often), and the screen on show should have paid it and cleared it.
+// often), and the screen on show should have paid it and cleared it. A reward
+// the player earned that no screen pays is a coin lost.
 void SoakRun::SettleRewardFlag(bool isA, bool nowSet, int granted, bool wipedByRequest, Screen atStart, Screen atEnd) {
     bool& pending = isA ? pendingA_ : pendingB_;
+    std::string& grantedWhen = isA ? grantedWhenA_ : grantedWhenB_;
+    if (granted > 0) {
+        grantedWhen = "while the purpose was \"" + Ads::Ads_mode.Str() + "\" on the " + ScreenName(atEnd) +
+                      " (flow \"" + Cs_PlayTamsel::Play_Pa + "\")";
+    }
     const int total = (pending ? 1 : 0) + granted;
     if (total == 0) {
         pending = false;
         return;
     }
     int paid = 0;
-    if (!nowSet && !wipedByRequest) {
+    const char* lostHow = nullptr;
+    if (!nowSet) {
         // The table pays while it stays on show; in the frame it leaves, the
         // new lobby is the one that pays.
         const Screen consumer = atStart == Screen::Table && atEnd == Screen::Table ? Screen::Table
@@ -541,19 +559,21 @@ void SoakRun::SettleRewardFlag(bool isA, bool nowSet, int granted, bool wipedByR
         const std::string_view purpose = Ads::Ads_mode.View();
         const bool pays = (consumer == Screen::Table && (purpose == "Coins" || purpose == "Double_Coins")) ||
                           (consumer == Screen::Lobby && purpose == "Coins");
-        if (pays) {
+        if (wipedByRequest) {
+            lostHow = "its flag was cleared when network A took the next show request";
+        } else if (pays) {
             PayReward(consumer);
             paid = 1;
+        } else {
+            lostHow = "its flag was cleared without a payment";
         }
     }
-    const int left = nowSet ? 1 : 0;
-    const int unpaid = std::max(0, total - paid - left);
+    const int unpaid = std::max(0, total - paid - (nowSet ? 1 : 0));
     if (unpaid > 0) {
         fig_.rewardsUnpaid += unpaid;
-        std::lock_guard lock(logMutex_);
-        actions_.push_back(std::string("reward from network ") + (isA ? "A" : "B") + " earned but never paid (purpose \"" +
-                           Ads::Ads_mode.Str() + "\", " + ScreenName(atEnd) + ", flow " + Cs_PlayTamsel::Play_Pa + ")");
-        while (actions_.size() > kRecentActions) actions_.pop_front();
+        Fail(std::string("a reward network ") + (isA ? "A" : "B") + " granted " + grantedWhen + " was never paid: " +
+             (lostHow ? lostHow : "a second reward arrived before the first was paid") + "; purpose now \"" +
+             Ads::Ads_mode.Str() + "\", " + ScreenName(atEnd) + ", flow \"" + Cs_PlayTamsel::Play_Pa + "\"");
     }
     pending = nowSet;
 }
@@ -575,9 +595,7 @@ void SoakRun::PayReward(Screen consumer) {
         ++fig_.doublings;
     } else {
         ++fig_.rewardsUnpaid;
-        std::lock_guard lock(logMutex_);
-        actions_.push_back("doubling reward with no win to double (flow " + s + ")");
-        while (actions_.size() > kRecentActions) actions_.pop_front();
+        Fail("a doubling reward arrived with no win to double (flow \"" + s + "\"): the player watched an ad for nothing");
     }
 }
 
@@ -618,9 +636,8 @@ void SoakRun::AfterPress() {
         const bool nowSet = isA ? AdNetAInfo::IsVideoShowed == "Show_Ok" : AdNetBInfo::Ads_Flow == "ShowAds_OK";
         if (pending && !nowSet) {
             ++fig_.rewardsUnpaid;
-            std::lock_guard lock(logMutex_);
-            actions_.push_back(std::string("unpaid reward of network ") + (isA ? "A" : "B") + " wiped by a new request");
-            while (actions_.size() > kRecentActions) actions_.pop_front();
+            Fail(std::string("a reward network ") + (isA ? "A" : "B") + " granted " +
+                 (isA ? grantedWhenA_ : grantedWhenB_) + " was never paid: a press asked for a new ad over it");
         }
         pending = nowSet;
     }
@@ -716,10 +733,10 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
         Press(kAll[dice_.Below(static_cast<int>(std::size(kAll)))]);
         return;
     }
+    // A note can open under the compare game (a reward paid while it plays);
+    // its buttons are then out of reach until the compare game closes.
     if (table->MsgTip && table->MsgTip->activeInHierarchy()) {
-        if (Press("Btn_OK")) return;
-        Press(dice_.Chance(0.75) ? "Btn_GO" : "Btn_NO");
-        return;
+        if (Press("Btn_OK") || Press(dice_.Chance(0.75) ? "Btn_GO" : "Btn_NO")) return;
     }
     if (table->cs_freecoins && table->cs_freecoins->gameObject()->activeInHierarchy()) {
         const int pick = dice_.Weighted({50, 30, 20});
@@ -737,8 +754,14 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
             return;
         }
         const bool broke = Vorn_Data::MyCoins < Vorn_Data::OneBet;
-        switch (broke ? dice_.Weighted({5, 0, 0, 0, 0, 30, 40, 2, 2}) : dice_.Weighted({55, 8, 8, 3, 6, 7, 4, 2, 2})) {
-            case 0: Press("BTN_Spin"); break;  // refused (and asks for a video) when the credit is short
+        const bool short_ = Vorn_Data::MyCoins < Vorn_Data::TotalBet;
+        switch (broke    ? dice_.Weighted({20, 0, 0, 0, 0, 30, 40, 2, 2})
+                : short_ ? dice_.Weighted({30, 0, 40, 0, 0, 10, 10, 2, 2})
+                         : dice_.Weighted({55, 8, 8, 3, 6, 7, 4, 2, 2})) {
+            case 0:
+                // Refused (and asking for a video) when the credit is short.
+                if (Press("BTN_Spin") && Cs_PlayTamsel::Play_Pa == "PA_Play") ++fig_.refusedSpins;
+                break;
             case 1: Press("BTN_BetAdd"); break;
             case 2: Press("BTN_BetSub"); break;
             case 3: Press("BTN_BetMax"); break;
@@ -748,7 +771,6 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
             case 7: Press("BTN_PayTable"); break;
             default: Press("MyBTN_SoundOff"); break;
         }
-        if (Vorn_Data::MyCoins < Vorn_Data::TotalBet && dice_.Chance(0.5)) Press("BTN_BetSub");
     } else if (s == "PA_Roll") {
         if (dice_.Chance(0.4)) Press("BTN_Stop");
     } else if (s == "PA_WaitCompare") {
@@ -892,10 +914,12 @@ int SoakRun::Run() {
                 " of them before a win was stored, %" PRId64 " coins), %" PRId64 " compare games (%" PRId64
                 " turns), %" PRId64 " rewards granted: %" PRId64 " paid in coins, %" PRId64 " doublings, %" PRId64
                 " unpaid; %" PRId64 " counter bonuses, %" PRId64 " ads shown, %" PRId64 " ad failures, %" PRId64
-                " ad settings, %" PRId64 " frames, seed %" PRIu64 ": every coin accounted for\n",
+                " ad settings; %" PRId64 " launches nearly broke, %" PRId64 " refills, %" PRId64
+                " refused spins; %" PRId64 " frames, seed %" PRIu64 ": every coin accounted for\n",
                 fig_.spins, fig_.relaunches, fig_.kills, fig_.killsLosingCoins, fig_.coinsLostToKills, fig_.compares,
                 fig_.compareTurns, fig_.rewardsGranted, fig_.rewardsPaid, fig_.doublings, fig_.rewardsUnpaid,
-                fig_.bonuses, fig_.adsShown, fig_.adsFailed, fig_.reconfigurations, fig_.frames, seed_);
+                fig_.bonuses, fig_.adsShown, fig_.adsFailed, fig_.reconfigurations, fig_.lowCreditLaunches,
+                fig_.refills, fig_.refusedSpins, fig_.frames, seed_);
     return 0;
 }
 
