@@ -189,12 +189,17 @@ private:
     void AfterPress();
     void SettleRewardFlag(bool isA, bool nowSet, int granted, bool wipedByRequest, Screen atStart, Screen atEnd);
     void PayReward(Screen consumer);
-    void Check(const char* when);
-    Screen OnShow() const;
-    Cs_PlayTamsel* Table() const;
-    MyLobby* Lobby() const;
+    // What is on show, from one pass over the scene's roots.
+    struct View {
+        Screen screen = Screen::None;
+        Cs_PlayTamsel* table = nullptr;
+        MyLobby* lobby = nullptr;
+    };
+    View Look() const;
+    void Check(const View& v, const char* when);
+    Cs_PlayTamsel* Table() const { return Look().table; }
     Cs_VornCompare* Compare(Cs_PlayTamsel* table) const;
-    int64_t Credit() const;
+    static int64_t Credit(const View& v) { return v.table ? Vorn_Data::MyCoins : GsData::MyCoins; }
 
     // --- playing -----------------------------------------------------------
     void Act();
@@ -387,22 +392,21 @@ void SoakRun::EndProcess(bool clean) {
 // ---------------------------------------------------------------------------
 // Observing
 
-Cs_PlayTamsel* SoakRun::Table() const {
+SoakRun::View SoakRun::Look() const {
+    View v;
+    bool startUp = false;
     Engine& engine = Engine::Instance();
     for (const auto& root : engine.Roots()) {
         if (!engine.IsAlive(root.get())) continue;
-        if (auto* t = root->GetComponent<Cs_PlayTamsel>()) return t;
+        for (const auto& c : root->components()) {
+            Component* comp = c.get();
+            if (!v.table) v.table = dynamic_cast<Cs_PlayTamsel*>(comp);
+            if (!v.lobby) v.lobby = dynamic_cast<MyLobby*>(comp);
+            startUp = startUp || dynamic_cast<Loading*>(comp) != nullptr;
+        }
     }
-    return nullptr;
-}
-
-MyLobby* SoakRun::Lobby() const {
-    Engine& engine = Engine::Instance();
-    for (const auto& root : engine.Roots()) {
-        if (!engine.IsAlive(root.get())) continue;
-        if (auto* l = root->GetComponent<MyLobby>()) return l;
-    }
-    return nullptr;
+    v.screen = v.table ? Screen::Table : v.lobby ? Screen::Lobby : startUp ? Screen::StartUp : Screen::None;
+    return v;
 }
 
 Cs_VornCompare* SoakRun::Compare(Cs_PlayTamsel* table) const {
@@ -413,18 +417,6 @@ Cs_VornCompare* SoakRun::Compare(Cs_PlayTamsel* table) const {
     }
     return nullptr;
 }
-
-Screen SoakRun::OnShow() const {
-    if (Table()) return Screen::Table;
-    if (Lobby()) return Screen::Lobby;
-    Engine& engine = Engine::Instance();
-    for (const auto& root : engine.Roots()) {
-        if (engine.IsAlive(root.get()) && root->GetComponent<Loading>()) return Screen::StartUp;
-    }
-    return Screen::None;
-}
-
-int64_t SoakRun::Credit() const { return Table() ? Vorn_Data::MyCoins : GsData::MyCoins; }
 
 void SoakRun::OnLog(LogLevel level, std::string_view line) {
     // Called under the log's own lock, from the main thread or the SDK thread;
@@ -600,7 +592,8 @@ void SoakRun::PayReward(Screen consumer) {
 }
 
 void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
-    const Screen atEnd = OnShow();
+    const View v = Look();
+    const Screen atEnd = v.screen;
     const int64_t nowA = grantedA_.load(), nowB = grantedB_.load();
     const int newA = static_cast<int>(nowA - seenA_), newB = static_cast<int>(nowB - seenB_);
     seenA_ = nowA;
@@ -610,13 +603,13 @@ void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
     // flag when it takes a new show request.
     SettleRewardFlag(true, AdNetAInfo::IsVideoShowed == "Show_Ok", newA, aShowAsked && pendingA_, atStart, atEnd);
     SettleRewardFlag(false, AdNetBInfo::Ads_Flow == "ShowAds_OK", newB, false, atStart, atEnd);
-    Check("after a frame");
+    Check(v, "after a frame");
 
     // Stuck states: the same screen and flow state for too long.
     std::string key = ScreenName(atEnd);
     if (atEnd == Screen::Table) {
         key += ":" + Cs_PlayTamsel::Play_Pa;
-        if (Cs_VornCompare* game = Compare(Table())) key += ":" + game->PlayFlow_B;
+        if (Cs_VornCompare* game = Compare(v.table)) key += ":" + game->PlayFlow_B;
     }
     if (key == stuckKey_) {
         stuckSeconds_ += dt_;
@@ -641,15 +634,15 @@ void SoakRun::AfterPress() {
         }
         pending = nowSet;
     }
-    Check("after a press");
+    Check(Look(), "after a press");
 }
 
-void SoakRun::Check(const char* when) {
+void SoakRun::Check(const View& v, const char* when) {
     if (!failure_.empty()) return;
-    const Screen screen = OnShow();
+    const Screen screen = v.screen;
     if (screen == Screen::None) return;
-    Cs_PlayTamsel* table = Table();
-    const int64_t credit = Credit();
+    Cs_PlayTamsel* table = v.table;
+    const int64_t credit = Credit(v);
     const int64_t expected = ledger_.Expected();
     if (credit < 0) {
         Fail(std::string("negative credit ") + Num(credit) + " " + when);
@@ -812,10 +805,11 @@ void SoakRun::Act() {
         AdSdkHost::PressBanner();
         return;
     }
-    if (Cs_PlayTamsel* table = Table()) {
-        ActAtTable(table);
-    } else if (MyLobby* lobby = Lobby()) {
-        ActInLobby(lobby);
+    const View v = Look();
+    if (v.table) {
+        ActAtTable(v.table);
+    } else if (v.lobby) {
+        ActInLobby(v.lobby);
     }
 }
 
@@ -855,7 +849,7 @@ int SoakRun::Run() {
 
     bool ok = Launch();
     while (ok && failure_.empty() && fig_.spins < opt_.soak) {
-        const Screen atStart = OnShow();
+        const Screen atStart = Look().screen;
         const bool aShowAsked = AdNetAInfo::IsVideoLoaded == "Show";
         Engine::Instance().Frame(dt_);
         ++fig_.frames;
