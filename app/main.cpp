@@ -13,6 +13,7 @@
 
 #include "backend/AppOptions.h"
 #include "backend/headless/HeadlessRunner.h"
+#include "backend/headless/Soak.h"
 #include "content/Boot.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
         Vorn_Data::Next_9Type_Cnt = Random::Range(Vorn_Data::First_9Type_Min, Vorn_Data::First_9Type_End);
     }
 
+    if (opt.soak > 0) return RunSoak(opt);
     const auto boot = [] { Boot::StartGame(); };
     int rc = 2;
     if (opt.headless) {

@@ -1,28 +1,28 @@
 #!/usr/bin/env bash
-# The longer CI checks, run by scripts/test.sh after the main suite:
-# sanitizer builds of the whole suite, the soak run and the fuzz targets.
+# The longer checks, run by scripts/test.sh after the main suite: the suite
+# under sanitizers, the soak run and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ci-lib.sh
 jobs=$(nproc)
-step() { printf '\n=== %s\n' "$*"; }
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 step "suite under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+run_suite asan
 
 step "suite under ThreadSanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
-ctest --preset tsan -j "$jobs"
+run_suite tsan
 
-if [ -x build/ci/vornfruit ] && ./build/ci/vornfruit --help | grep -q -- '--soak'; then
-  step "soak: 100000 spins"
-  soak_dir=$(mktemp -d)
-  ./build/ci/vornfruit --headless --soak 100000 --seed 20261222 --data-dir "$soak_dir"
-  rm -rf "$soak_dir"
-fi
+step "soak: 100000 spins (release build)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target vornfruit
+soak_dir=$(mktemp -d)
+./build/release/vornfruit --headless --soak 100000 --seed 20261222 --data-dir "$soak_dir"
+rm -rf "$soak_dir"
 
 step "fuzz targets (bounded time each)"
 cmake --preset fuzz >/dev/null
@@ -37,5 +37,3 @@ for target in build/fuzz/fuzz_*; do
   "$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 12
   rm -rf "$work"
 done
-echo
-echo "ci-extra: all checks passed"

@@ -7,21 +7,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/ci-lib.sh
 
-jobs=$(nproc)
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 
-step() { printf '\n=== %s\n' "$*"; }
-
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+VF_TALLY=$(mktemp)
+export VF_TALLY
+trap 'rm -f "$VF_TALLY"' EXIT
 
 step "build and test (warnings as errors)"
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
-[ "$quick" = 1 ] && exit 0
+cmake --build --preset ci -j "$(nproc)"
+run_suite ci
 
-if [ -x scripts/ci-extra.sh ]; then
+if [ "$quick" = 0 ]; then
   bash scripts/ci-extra.sh
 fi
+print_tally
