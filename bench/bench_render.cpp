@@ -36,12 +36,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The repository's assets, found from this file's own path.
-std::string AssetDir() {
-    std::string here = __FILE__;
-    here = here.substr(0, here.rfind('/'));
-    return here.substr(0, here.rfind('/')) + "/assets";
-}
+std::string AssetDir() { return VF_ASSET_DIR_BUILD; }
 
 bool Press(const char* name) {
     Button* b = UIInput::FindButton(name);
