@@ -17,6 +17,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/GsData.h"
+#include "slot_core/CountUp.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_RollVorn.h"
@@ -27,12 +28,7 @@ constexpr const char* kJackpotKey = "MyVorn_JP_Score";
 constexpr const char* kJackpotBanner = "Tamsel/Prefabs/BigWin02";
 constexpr float kBannerWorldY = 646;
 
-// Rows of a count, top to bottom: a row applies once per call when the amount
-// left (as the rows above have left it) is greater than its bound.
-struct CountRow {
-    int64_t above;
-    int64_t step;
-};
+// The compare game's count: note the 10-coin step above 10 (not 1s).
 constexpr std::array<CountRow, 9> kCountRows = {{
     {100000000, 10000000},
     {10000000, 1000000},
@@ -226,14 +222,7 @@ void Cs_VornCompare::StartCoinSoundIfFirst() {
 
 bool Cs_VornCompare::AddScore() {
     StartCoinSoundIfFirst();
-    int64_t a = NeedAddScore;
-    for (const CountRow& row : kCountRows) {
-        if (a > row.above) {
-            a -= row.step;
-            NeedAddScore = a;
-            Vorn_Data::WinScore += row.step;
-        }
-    }
+    Vorn_Data::WinScore += CountStep(kCountRows, NeedAddScore);
     SetText(Txt_Tip, NumberFormat::Plain(NeedAddScore));
     ShowBet();
     if (NeedAddScore > 0) return false;
@@ -244,18 +233,11 @@ bool Cs_VornCompare::AddScore() {
 bool Cs_VornCompare::SubScore() {
     StartCoinSoundIfFirst();
     constexpr int64_t kJackpotMax = std::numeric_limits<int32_t>::max();
-    int64_t a = NeedAddScore;
-    for (const CountRow& row : kCountRows) {
-        if (a > row.above) {
-            a -= row.step;
-            NeedAddScore = a;
-            // A full jackpot stops growing instead of wrapping negative; the
-            // part it cannot hold stays with the player's stake.
-            const int64_t moved = std::min(row.step, kJackpotMax - Vorn_Data::JP_Score);
-            Vorn_Data::WinScore -= moved;
-            Vorn_Data::JP_Score = static_cast<int32_t>(Vorn_Data::JP_Score + moved);
-        }
-    }
+    // A full jackpot stops growing instead of wrapping negative; the part it
+    // cannot hold stays with the player's stake.
+    const int64_t moved = std::min(CountStep(kCountRows, NeedAddScore), kJackpotMax - Vorn_Data::JP_Score);
+    Vorn_Data::WinScore -= moved;
+    Vorn_Data::JP_Score = static_cast<int32_t>(Vorn_Data::JP_Score + moved);
     SetText(Txt_Tip, NumberFormat::Plain(NeedAddScore));
     ShowBet();
     ShowJP();

@@ -7,15 +7,12 @@
 #include "platform/NumberFormat.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
+#include "slot_core/CountUp.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
 
 namespace {
-struct CountRow {
-    int64_t above;
-    int64_t step;
-};
 // Applied top to bottom within one call, each to what the rows above left.
 // The third row repeats the second row's step on purpose.
 constexpr std::array<CountRow, 9> kCountRows = {{
@@ -37,12 +34,7 @@ bool Cs_PlayTamsel::AddScore() {
         Roll_Audio->loop = true;
         Roll_Audio->Play();
     }
-    for (const CountRow& row : kCountRows) {
-        if (NeedAddScore > row.above) {
-            NeedAddScore -= row.step;
-            Vorn_Data::MyCoins += row.step;
-        }
-    }
+    Vorn_Data::MyCoins += CountStep(kCountRows, NeedAddScore);
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(NeedAddScore);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
     if (NeedAddScore > 0) return false;

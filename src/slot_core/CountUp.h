@@ -1,0 +1,24 @@
+// One step of a decimal count-up, as the table's credit count and the compare
+// game's stake counts make them once per frame: rows are tried top to bottom,
+// each at most once, each against what the rows above have left.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct CountRow {
+    int64_t above;  // the row applies while more than this is left
+    int64_t step;
+};
+
+// Takes one step's worth out of remaining and returns how much it took.
+constexpr int64_t CountStep(std::span<const CountRow> rows, int64_t& remaining) {
+    int64_t moved = 0;
+    for (const CountRow& row : rows) {
+        if (remaining > row.above) {
+            remaining -= row.step;
+            moved += row.step;
+        }
+    }
+    return moved;
+}
