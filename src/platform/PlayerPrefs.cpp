@@ -1,6 +1,8 @@
 // Preference facade and the in-memory store.
 #include "platform/PlayerPrefs.h"
 
+#include "platform/Log.h"
+
 namespace {
 std::shared_ptr<PreferenceStore>& Current() {
     static std::shared_ptr<PreferenceStore> store = std::make_shared<MemoryPreferenceStore>();
@@ -14,6 +16,8 @@ int MapPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (const int* v = std::get_if<int>(&it->second)) return *v;
+    Log::Error("Preferences: \"" + key + "\" holds text, not a whole number; reading " +
+               std::to_string(defaultValue));
     return defaultValue;
 }
 
@@ -26,6 +30,7 @@ std::string MapPreferenceStore::GetString(const std::string& key, const std::str
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+    Log::Error("Preferences: \"" + key + "\" holds a whole number, not text; reading \"" + defaultValue + "\"");
     return defaultValue;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -146,7 +147,16 @@ bool SqlitePreferenceStore::Load() {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         if (!key) continue;
         if (sqlite3_column_int(st, 1) == 0) {
-            values_[key] = static_cast<int>(sqlite3_column_int64(st, 2));
+            // Only a whole number in the int range is an int preference; anything
+            // else was not written by us, and truncating it would invent a value.
+            const int64_t v = sqlite3_column_int64(st, 2);
+            if (sqlite3_column_type(st, 2) != SQLITE_INTEGER || v < INT32_MIN || v > INT32_MAX) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                Log::Error(std::string("Preferences: \"") + key + "\" holds " + (text ? text : "nothing") +
+                           ", not a 32-bit whole number; ignored");
+                continue;
+            }
+            values_[key] = static_cast<int>(v);
         } else {
             const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
             values_[key] = std::string(s ? s : "");

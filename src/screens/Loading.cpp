@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
@@ -30,6 +31,11 @@ void Loading::Start() {
     if (PlayerPrefs::HasKey(kCreditKey)) {
         // A value that is not a number reads as 0 and is replaced below.
         GsData::MyCoins = MyTools::GetLong(kCreditKey);
+        if (GsData::MyCoins < 0) {
+            // No play can take the credit below 0: the store was damaged or edited.
+            Log::Error(std::string(kCreditKey) + ": stored credit " + std::to_string(GsData::MyCoins) +
+                       " is negative; starting from " + std::to_string(kFreshCredit));
+        }
         if (GsData::MyCoins < kLowestCredit) {
             GsData::MyCoins = kFreshCredit;
             MyTools::SetLong(kCreditKey, kFreshCredit);

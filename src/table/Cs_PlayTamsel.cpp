@@ -54,8 +54,14 @@ void Cs_PlayTamsel::Awake() {
 void Cs_PlayTamsel::Start() {
     Ads_cnt = Ads_NeedCnt;
     if (PlayerPrefs::HasKey("Ads_cnt")) {
-        Ads_cnt = PlayerPrefs::GetInt("Ads_cnt");
+        // A value that is not a whole number (the store logs it) counts as a
+        // fresh reload rather than as 0, which would pay a bonus nobody earned.
+        Ads_cnt = PlayerPrefs::GetInt("Ads_cnt", Ads_NeedCnt);
         Log::Info("Ads_cnt:" + std::to_string(Ads_cnt));
+        if (Ads_cnt < 0) {
+            Log::Error("Ads_cnt: stored counter " + std::to_string(Ads_cnt) +
+                       " is negative; it pays at the next round as a counter of 0 would");
+        }
     } else {
         PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
         PlayerPrefs::Save();

@@ -56,10 +56,35 @@ TEST_F(SqlitePrefsTest, ValuesSurviveReopenAndInt64TextKeepsAllDigits) {
     EXPECT_EQ(store->GetString("name"), "荔枝");
     EXPECT_FALSE(store->HasKey("missing"));
     EXPECT_EQ(store->GetInt("missing", 42), 42);
-    // A key holds one kind: reading it as the other kind gives the default.
+    EXPECT_TRUE(h.ErrorLines().empty()) << h.LogTail();
+    // A key holds one kind: reading it as the other kind gives the default and
+    // an error line that names the key.
     EXPECT_EQ(store->GetInt("Vorn_Credit", 5), 5);
     EXPECT_EQ(store->GetString("Ads_cnt", "d"), "d");
-    EXPECT_TRUE(h.ErrorLines().empty()) << h.LogTail();
+    ASSERT_EQ(h.ErrorLines().size(), 2u);
+    EXPECT_NE(h.ErrorLines()[0].find("\"Vorn_Credit\""), std::string::npos);
+    EXPECT_NE(h.ErrorLines()[1].find("\"Ads_cnt\""), std::string::npos);
+}
+
+TEST_F(SqlitePrefsTest, IntRowsOutsideTheIntRangeAreIgnoredWithAnErrorNotTruncated) {
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->SetInt("Ads_cnt", 1);
+        store->Save();
+    }
+    for (const char* bad : {"5000000000", "-5000000000", "99999999999999999999", "'abc'", "1.5"}) {
+        SCOPED_TRACE(bad);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("UPDATE prefs SET ivalue = ") + bad + " WHERE key = 'Ads_cnt'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        h.ClearLog();
+        auto store = SqlitePreferenceStore::Open(path);
+        EXPECT_FALSE(store->HasKey("Ads_cnt"));
+        ASSERT_EQ(h.ErrorLines().size(), 1u) << h.LogTail();
+        EXPECT_NE(h.ErrorLines()[0].find("\"Ads_cnt\""), std::string::npos);
+    }
 }
 
 TEST_F(SqlitePrefsTest, UnsavedWritesAreNotOnDisk) {

@@ -55,7 +55,8 @@ TEST_F(StartUp, StoredCreditIsLoadedOrReplacedAndTheLobbyShowsIt) {
         {"fresh install", nullptr, 10000, "10000", false},
         {"99 is too low", "99", 10000, "10000", false},
         {"100 is kept", "100", 100, "100", false},
-        {"negative is replaced", "-250", 10000, "10000", false},
+        // No play takes the credit below 0, so a negative one is reported.
+        {"negative is replaced", "-250", 10000, "10000", true},
         {"beyond 32 bits is kept whole", "5000000000", 5000000000, "5000000000", false},
         {"not a number starts afresh", "12abc", 10000, "10000", true},
         {"empty text starts afresh", "", 10000, "10000", true},
