@@ -2,6 +2,7 @@
 // compare, take, sound and quit. Each handler ignores a press outside the
 // states it is meant for.
 #include "ads/AdNetAInfo.h"
+#include "ads/Ads.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
@@ -37,7 +38,10 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
         }
     } else if (AdNetAInfo::IsVideoLoaded == "Yes") {
         // Too little credit: offer network A's rewarded video if one is loaded.
+        // It is the table's own offer, so it pays the table's free coins; left
+        // without a purpose it would pay nothing, or double a stale win.
         AdNetAInfo::IsVideoLoaded = "Show";
+        Ads::Ads_mode = "Coins";
     }
 }
 

@@ -42,6 +42,8 @@ void Cs_PlayTamsel::Update() {
         Flow_Ads_cnt02();
     } else if (s == "PA_WaitAD") {
         Flow_WaitAD();
+    } else if (s == "PA_Ads_cnt") {
+        Flow_Ads_cnt();
     } else if (s == "Pa_Ads_cnt01") {
         Flow_Ads_cnt01();
     } else if (s == "PA_GoLobby") {
@@ -51,7 +53,7 @@ void Cs_PlayTamsel::Update() {
     } else if (s == "ExitGame") {
         Flow_ExitGame();
     }
-    // "PA_Ads_cnt" waits for the message box; any other value does nothing.
+    // Any other value does nothing.
     if (!IsLive()) return;  // left for the lobby this frame
     AdPurposeRewards();
     if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == "PA_Play";
@@ -212,6 +214,13 @@ void Cs_PlayTamsel::Flow_WaitAD() {
             "", "GO", "ShowAD");
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
     ChangePlayFlow("PA_Ads_cnt");
+}
+
+void Cs_PlayTamsel::Flow_Ads_cnt() {
+    // Waits for the note's OK. A reward paid meanwhile shows its own message in
+    // the same box; once that is closed the note is gone, so play goes on as
+    // if it had been confirmed rather than waiting for a button nobody sees.
+    if (MsgTip && !MsgTip->activeSelf()) ChangePlayFlow("Pa_Ads_cnt01");
 }
 
 void Cs_PlayTamsel::Flow_Ads_cnt01() {
