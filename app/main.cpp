@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kUsage = "usage: vornfruit [--headless] [--frames N] [--data-dir DIR] [--lang TAG] [--fullscreen]\n"
                                "                 [--screenshot FILE] [--screenshot-frame N] [--script FILE]\n"
-                               "                 [--ads-a=SPEC] [--ads-b=SPEC] [--soak N] [--seed N] [--assets DIR]\n"
+                               "                 [--ads-a=LIST] [--ads-b=LIST] [--soak N] [--seed N] [--assets DIR]\n"
                                "                 [--help] [--version]\n";
 
 constexpr const char* kHelp =
@@ -49,8 +49,8 @@ constexpr const char* kHelp =
     "  --screenshot-frame N  frame at which --screenshot is taken\n"
     "  --script FILE         run a scenario script (press buttons, set ad behaviour,\n"
     "                        take screenshots); see docs/scenarios.md\n"
-    "  --ads-a=SPEC          behaviour of the simulated ad network A\n"
-    "  --ads-b=SPEC          behaviour of the simulated ad network B\n"
+    "  --ads-a=LIST          behaviour of the simulated ad network A\n"
+    "  --ads-b=LIST          behaviour of the simulated ad network B\n"
     "                        (see src/platform/adsdk/README.md)\n"
     "  --soak N              headless soak test: play N spins and check the ledger\n"
     "  --seed N              seed the game's random source\n"
