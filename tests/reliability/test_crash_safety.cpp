@@ -1,4 +1,4 @@
-// Crash safety: the real game process plays (its soak mode: the whole game
+// Crash safety: the real game process plays (vornfruit --soak: the whole game
 // from launch with random ad behaviour, journaling every credit it saves) and
 // is killed with SIGKILL, hundreds of times, at random moments and right in the
 // middle of store saves. After every kill the store must pass SQLite's
@@ -167,40 +167,12 @@ int64_t NextLaunchCredit(const fs::path& dir) {
     return credit;
 }
 
-// The game executable in its soak mode, or the soak tool while the game's
-// command line does not reach the soak yet (both run the same code).
-std::string SoakBinary(const fs::path& dir) {
-    const std::string game = std::string(VF_BINARY_DIR) + "/vornfruit";
-    const fs::path probe = dir / "probe";
-    fs::create_directories(probe);
-    Child c = Spawn(game, {"--headless", "--soak", "3", "--seed", "1", "--data-dir", probe.string()}, dir / "probe.err");
-    const auto until = Clock::now() + std::chrono::seconds(8);
-    int status = 0;
-    bool exited = false;
-    while (c.pid > 0 && Clock::now() < until) {
-        if (::waitpid(c.pid, &status, WNOHANG) == c.pid) {
-            exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (c.pid > 0 && !exited) {
-        ::kill(c.pid, SIGKILL);
-        Reap(c.pid);
-    }
-    const bool journals = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(probe / "credit.journal");
-    fs::remove_all(probe);
-    return journals ? game : std::string(VF_BINARY_DIR) + "/vornfruit-soak";
-}
-
 TEST(CrashSafety, EveryKillLeavesAnIntactStoreHoldingASavedCreditAndTheNextLaunchStartsFromIt) {
     const fs::path dir = MakeTempDir();
     ASSERT_FALSE(dir.empty()) << "no temporary folder";
     const fs::path db = dir / "prefs.sqlite";
     const fs::path journal = dir / "credit.journal";
-    const std::string binary = SoakBinary(dir);
-    const bool tool = binary.find("vornfruit-soak") != std::string::npos;
-    std::printf("crash test runs %s\n", binary.c_str());
+    const std::string binary = std::string(VF_BINARY_DIR) + "/vornfruit";
 
     // Drawn up front: each in-process launch below reseeds the game's generator.
     Random::Seed(20261222);
@@ -210,10 +182,8 @@ TEST(CrashSafety, EveryKillLeavesAnIntactStoreHoldingASavedCreditAndTheNextLaunc
     std::set<std::string> creditsSeen;
     for (int i = 0; i < kKills && !HasFailure(); ++i) {
         const std::string seed = std::to_string(1000 + i);
-        std::vector<std::string> args =
-            tool ? std::vector<std::string>{"--spins", "1000000", "--seed", seed, "--data-dir", dir.string()}
-                 : std::vector<std::string>{"--headless", "--soak", "1000000", "--seed", seed, "--data-dir", dir.string()};
-        const Child c = Spawn(binary, args, dir / "stderr.txt");
+        const Child c = Spawn(binary, {"--headless", "--soak", "1000000", "--seed", seed, "--data-dir", dir.string()},
+                              dir / "stderr.txt");
         ASSERT_GT(c.pid, 0) << "cannot start " << binary;
 
         // Half the kills at a random moment, half right after a credit went

@@ -904,8 +904,8 @@ int SoakRun::Run() {
         if (launched_) EndProcess(false);
         return 1;
     }
-    std::printf("soak: %" PRId64 " spins, %" PRId64 " relaunches (%" PRId64 " kills, %" PRId64
-                " of them before a win was stored, %" PRId64 " coins), %" PRId64 " compare games (%" PRId64
+    std::printf("soak: %" PRId64 " spins, %" PRId64 " relaunches (%" PRId64 " of them kills, %" PRId64
+                " while a shown win was not stored yet: %" PRId64 " coins), %" PRId64 " compare games (%" PRId64
                 " turns), %" PRId64 " rewards granted: %" PRId64 " paid in coins, %" PRId64 " doublings, %" PRId64
                 " unpaid; %" PRId64 " counter bonuses, %" PRId64 " ads shown, %" PRId64 " ad failures, %" PRId64
                 " ad settings; %" PRId64 " launches nearly broke, %" PRId64 " refills, %" PRId64
