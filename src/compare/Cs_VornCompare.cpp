@@ -16,8 +16,8 @@
 #include "platform/Random.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
-#include "slot_core/GsData.h"
 #include "slot_core/CountUp.h"
+#include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_RollVorn.h"
@@ -245,6 +245,10 @@ bool Cs_VornCompare::SubScore() {
     if (Roll_Audio) Roll_Audio->Stop();
     SaveJackpot();
     return true;
+}
+
+int64_t Cs_VornCompare::CountingIntoStake() const {
+    return (PlayFlow_B == "PB_AddScore" || PlayFlow_B == "PB_AddScore2") ? NeedAddScore : 0;
 }
 
 void Cs_VornCompare::Ck_Line() { LineType = CompareLineType(Roll_Type[1], Roll_Type[2], Roll_Type[3]); }

@@ -76,6 +76,8 @@ public:
 
     // States in which leaving would drop a spin, a pending line or a count.
     bool IsTurnBusy() const;
+    // Coins a running count is still to add to the stake (0 when none is).
+    int64_t CountingIntoStake() const;
 
 protected:
     void Awake() override;

@@ -2,6 +2,8 @@
 // one start-up ad, then the hand-over to the lobby.
 #include "screens/Loading.h"
 
+#include <algorithm>
+
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBAgent.h"
 #include "ads/AdNetBInfo.h"
@@ -16,6 +18,7 @@
 #include "platform/UI.h"
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
+#include "slot_core/PendingWin.h"
 
 namespace {
 constexpr float kBlinkSeconds = 0.31f;
@@ -35,6 +38,12 @@ void Loading::Start() {
             // No play can take the credit below 0: the store was damaged or edited.
             Log::Error(std::string(kCreditKey) + ": stored credit " + std::to_string(GsData::MyCoins) +
                        " is negative; starting from " + std::to_string(kFreshCredit));
+        }
+        // A win the last run had not counted in yet is the player's.
+        if (const int64_t owed = PendingWin::Take(); owed > 0) {
+            GsData::MyCoins = std::max<int64_t>(GsData::MyCoins, 0) + owed;
+            MyTools::SetLong(kCreditKey, GsData::MyCoins);
+            PlayerPrefs::Save();
         }
         if (GsData::MyCoins < kLowestCredit) {
             GsData::MyCoins = kFreshCredit;

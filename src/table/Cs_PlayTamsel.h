@@ -162,6 +162,7 @@ private:
     void Flow_AddCoin();
     void Flow_Ads_cnt02();
     void Flow_WaitAD();
+    void KeepPendingWinStored();
     void Flow_Ads_cnt();
     void Flow_Ads_cnt01();
     void Flow_GoLobby();

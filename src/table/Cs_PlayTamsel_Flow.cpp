@@ -4,21 +4,23 @@
 #include "ads/AdNetBAgent.h"
 #include "ads/AdNetBInfo.h"
 #include "ads/Ads.h"
+#include "compare/Cs_VornCompare.h"
 #include "platform/Audio.h"
-#include "platform/Log.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/NumberFormat.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
+#include "screens/Cs_MsgTip.h"
 #include "slot_core/GsData.h"
+#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
-#include "screens/Cs_MsgTip.h"
 
 void Cs_PlayTamsel::Update() {
     const std::string& s = Play_Pa;
@@ -56,7 +58,21 @@ void Cs_PlayTamsel::Update() {
     // Any other value does nothing.
     if (!IsLive()) return;  // left for the lobby this frame
     AdPurposeRewards();
+    KeepPendingWinStored();
     if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == "PA_Play";
+}
+
+void Cs_PlayTamsel::KeepPendingWinStored() {
+    // From the spin until the count-up has stored it, the win (or the compare
+    // stake it became, with any count still running into it) is owed.
+    const std::string& s = Play_Pa;
+    const bool owed = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
+                      s == "PA_Compare" || s == "PA_AddCoin";
+    int64_t amount = owed ? Vorn_Data::WinScore : 0;
+    if (s == "PA_Compare" && Engine::Instance().IsAlive(CompareUI)) {
+        if (auto* game = CompareUI->GetComponent<Cs_VornCompare>()) amount += game->CountingIntoStake();
+    }
+    if (PendingWin::Stage(amount)) PlayerPrefs::Save();
 }
 
 void Cs_PlayTamsel::Flow_Init() {

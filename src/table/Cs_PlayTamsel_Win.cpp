@@ -8,6 +8,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/CountUp.h"
+#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
@@ -38,6 +39,7 @@ bool Cs_PlayTamsel::AddScore() {
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(NeedAddScore);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
     if (NeedAddScore > 0) return false;
+    PendingWin::Stage(0);  // counted in: saved with the credit in one commit
     StoreCredit();
     if (Roll_Audio) Roll_Audio->Stop();
     return true;

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -106,6 +107,7 @@ struct StoreState {
     bool exists = false;
     std::string integrity;               // "ok" when intact
     std::optional<std::string> credit;   // as stored, absent if never saved
+    int64_t pendingWin = 0;              // a win decided but not counted in yet
 };
 
 // Opens the store as the next launch would (recovering its write-ahead log).
@@ -137,16 +139,30 @@ StoreState Inspect(const fs::path& db) {
         }
     }  // no table yet: killed before the first save
     sqlite3_finalize(st);
+    st = nullptr;
+    // The win the game still owed when it died, which the next launch adds.
+    if (sqlite3_prepare_v2(h, "SELECT svalue FROM prefs WHERE key = 'Vorn_PendingWin'", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            int64_t v = 0;
+            if (t && std::from_chars(t, t + std::strlen(t), v).ec == std::errc() && v > 0) s.pendingWin = v;
+        }
+    }
+    sqlite3_finalize(st);
     sqlite3_close(h);
     return s;
 }
 
-int64_t LaunchCreditFor(const std::optional<std::string>& stored) {
+// What the start-up screen must make of the store: the stored credit plus any
+// win still owed, or 10000 when there is no credit or it comes below 100.
+int64_t LaunchCreditFor(const std::optional<std::string>& stored, int64_t pendingWin) {
     if (!stored) return 10000;
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(stored->data(), stored->data() + stored->size(), v);
-    if (ec != std::errc() || end != stored->data() + stored->size() || v < 100) return 10000;
-    return v;
+    if (ec != std::errc() || end != stored->data() + stored->size()) v = 0;
+    v = std::max<int64_t>(v, 0) + pendingWin;
+    return v < 100 ? 10000 : v;
 }
 
 // The next launch, in this process: the game boots on the store as it was
@@ -219,7 +235,7 @@ TEST(CrashSafety, EveryKillLeavesAnIntactStoreHoldingASavedCreditAndTheNextLaunc
             creditsSeen.insert(*s.credit);
         }
         const int64_t next = NextLaunchCredit(dir);
-        EXPECT_EQ(next, LaunchCreditFor(s.credit)) << "kill " << i << ": the next launch did not start from the store";
+        EXPECT_EQ(next, LaunchCreditFor(s.credit, s.pendingWin)) << "kill " << i << ": the next launch did not start from the store";
     }
     std::printf("crash test: %d kills survived, %d inside a store save, %d before the first save, %zu different credits\n",
                 kills, insideSave, beforeFirstSave, creditsSeen.size());

@@ -55,6 +55,7 @@
 #include "screens/Loading.h"
 #include "screens/MyLobby.h"
 #include "slot_core/GsData.h"
+#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
@@ -134,6 +135,8 @@ struct Figures {
     int64_t kills = 0;
     int64_t killsLosingCoins = 0;
     int64_t coinsLostToKills = 0;  // not yet stored when the process died
+    int64_t winsRecovered = 0;     // owed wins a relaunch added back
+    int64_t coinsRecovered = 0;
     int64_t compares = 0;
     int64_t compareTurns = 0;
     int64_t rewardsGranted = 0;    // by the SDKs
@@ -218,6 +221,7 @@ private:
 
     std::shared_ptr<JournalingPreferenceStore> store_;
     std::optional<std::string> lastSaved_;  // the credit on disk when the last process ended
+    int64_t lastOwed_ = 0;                  // the win it still owed, on disk
     bool haveLastSaved_ = false;
 
     Ledger ledger_;
@@ -247,15 +251,7 @@ private:
 // Launching
 
 void ResetHolders() {
-    AdSdkHost::Reset();
-    Vorn_Data::Reset();
-    GsData::Reset();
-    AdNetAInfo::Reset();
-    AdNetBInfo::Reset();
-    Ads::Reset();
-    AppOpenAdManager::Reset();
-    AdNetAController::instance = nullptr;
-    Cs_PlayTamsel::Play_Pa = "";
+    Boot::ResetForNewProcess();
     AudioListener::SetPause(false);
     Device::Reset();
 }
@@ -351,6 +347,13 @@ bool SoakRun::Launch() {
     if (store_->HasKey("Vorn_Credit")) {
         int64_t stored = 0;
         if (!ParseLong(store_->GetString("Vorn_Credit"), stored)) stored = 0;
+        // A win a killed run still owed is added back first.
+        int64_t owed = 0;
+        if (store_->HasKey(PendingWin::kKey) && ParseLong(store_->GetString(PendingWin::kKey), owed) && owed > 0) {
+            stored = std::max<int64_t>(stored, 0) + owed;
+            ++fig_.winsRecovered;
+            fig_.coinsRecovered += owed;
+        }
         credit = stored;
         if (stored < Loading::kLowestCredit) {
             credit = Loading::kFreshCredit;
@@ -383,6 +386,13 @@ void SoakRun::EndProcess(bool clean) {
         AdSdkHost::Reset();
     }
     lastSaved_ = store_ ? store_->SavedValue() : std::nullopt;
+    lastOwed_ = 0;
+    if (store_ && store_->HasKey(PendingWin::kKey)) {
+        // What the store will hand the next launch (staged but unsaved values
+        // die with the process, so read what the last save committed).
+        std::unique_ptr<SqlitePreferenceStore> disk = SqlitePreferenceStore::Open(opt_.dataDir + "/prefs.sqlite");
+        if (!ParseLong(disk->GetString(PendingWin::kKey, "0"), lastOwed_) || lastOwed_ < 0) lastOwed_ = 0;
+    }
     haveLastSaved_ = store_ != nullptr;
     PlayerPrefs::Use(nullptr);
     store_.reset();
@@ -875,6 +885,7 @@ int SoakRun::Run() {
             if (!ok) break;
             int64_t stored = 0;
             const bool have = lastSaved_ && ParseLong(*lastSaved_, stored);
+            stored = std::max<int64_t>(stored, 0) + lastOwed_;
             if (have && owned > stored) {
                 ++fig_.killsLosingCoins;
                 fig_.coinsLostToKills += owned - stored;
@@ -905,12 +916,14 @@ int SoakRun::Run() {
         return 1;
     }
     std::printf("soak: %" PRId64 " spins, %" PRId64 " relaunches (%" PRId64 " of them kills, %" PRId64
-                " while a shown win was not stored yet: %" PRId64 " coins), %" PRId64 " compare games (%" PRId64
+                " short of what the player owned: %" PRId64 " coins; %" PRId64 " owed wins added back: %" PRId64
+                " coins), %" PRId64 " compare games (%" PRId64
                 " turns), %" PRId64 " rewards granted: %" PRId64 " paid in coins, %" PRId64 " doublings, %" PRId64
                 " unpaid; %" PRId64 " counter bonuses, %" PRId64 " ads shown, %" PRId64 " ad failures, %" PRId64
                 " ad settings; %" PRId64 " launches nearly broke, %" PRId64 " refills, %" PRId64
                 " refused spins; %" PRId64 " frames, seed %" PRIu64 ": every coin accounted for\n",
-                fig_.spins, fig_.relaunches, fig_.kills, fig_.killsLosingCoins, fig_.coinsLostToKills, fig_.compares,
+                fig_.spins, fig_.relaunches, fig_.kills, fig_.killsLosingCoins, fig_.coinsLostToKills,
+                fig_.winsRecovered, fig_.coinsRecovered, fig_.compares,
                 fig_.compareTurns, fig_.rewardsGranted, fig_.rewardsPaid, fig_.doublings, fig_.rewardsUnpaid,
                 fig_.bonuses, fig_.adsShown, fig_.adsFailed, fig_.reconfigurations, fig_.lowCreditLaunches,
                 fig_.refills, fig_.refusedSpins, fig_.frames, seed_);
