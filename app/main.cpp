@@ -83,7 +83,10 @@ bool MakeDirs(const std::string& dir) {
         if (::mkdir(part.c_str(), pos == std::string::npos ? 0700 : 0755) != 0 && errno != EEXIST) return false;
     }
     struct stat st{};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    // A folder made earlier with looser rights holds the save too: user-only.
+    if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), 0700);
+    return true;
 }
 
 std::string AssetDir() {

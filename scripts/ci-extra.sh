@@ -20,7 +20,9 @@ run_suite tsan
 step "soak: 100000 spins (release build)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target vornfruit
-soak_dir=$(mktemp -d)
+# In memory when the machine has it: the soak saves after every change, and
+# what it checks is the game's ledger, not the disk's speed.
+soak_dir=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 ./build/release/vornfruit --headless --soak 100000 --seed 20261222 --data-dir "$soak_dir"
 rm -rf "$soak_dir"
 

@@ -7,6 +7,8 @@
 #include "platform/PlayerPrefs.h"
 
 int RunHeadless(const AppOptions& options, const std::function<void()>& bootGame) {
+    // No desktop to show a page on: note the address instead of starting a browser.
+    Device::SetOpenURLHandler([](const std::string& url) { Log::Info("headless: would open " + url); });
     bootGame();
     Engine& engine = Engine::Instance();
     const int64_t frames = options.frames;
