@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "backend/headless/Soak.h"
 #include "content/Boot.h"
 #include "platform/Device.h"
+#include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -73,20 +73,6 @@ std::string HomeBased(const char* xdgVar, const char* fallback) {
     if (const char* xdg = std::getenv(xdgVar); xdg && *xdg == '/') return std::string(xdg) + "/vornfruit";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/" + fallback + "/vornfruit";
-}
-
-// Creates dir and its parents; the last level is user-only.
-bool MakeDirs(const std::string& dir) {
-    for (size_t pos = 1; pos != std::string::npos;) {
-        pos = dir.find('/', pos + 1);
-        const std::string part = dir.substr(0, pos);
-        if (::mkdir(part.c_str(), pos == std::string::npos ? 0700 : 0755) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st{};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    // A folder made earlier with looser rights holds the save too: user-only.
-    if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), 0700);
-    return true;
 }
 
 std::string AssetDir() {
@@ -159,7 +145,7 @@ int main(int argc, char** argv) {
     ::umask(077);
 
     std::shared_ptr<PreferenceStore> store;
-    if (MakeDirs(opt.dataDir)) {
+    if (Folders::MakeUserOnly(opt.dataDir)) {
         Log::SetFile(opt.dataDir + "/vornfruit.log");
         store = SqlitePreferenceStore::Open(opt.dataDir + "/prefs.sqlite");
     } else {

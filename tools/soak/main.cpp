@@ -2,10 +2,8 @@
 // and checks that every coin is accounted for (see src/backend/headless/Soak.cpp).
 //   vornfruit-soak --spins N [--seed S] [--data-dir D]
 // Without --data-dir it plays on a fresh folder under $TMPDIR (or /tmp).
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "backend/AppOptions.h"
 #include "backend/headless/Soak.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -32,17 +31,6 @@ bool ParseCount(std::string_view text, int64_t& out) {
 bool ParseSeed(std::string_view text, uint64_t& out) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-// Creates dir and its parents; the folder itself is user-only.
-bool MakeDirs(const std::string& dir) {
-    for (size_t pos = 1; pos != std::string::npos;) {
-        pos = dir.find('/', pos + 1);
-        const std::string part = dir.substr(0, pos);
-        if (::mkdir(part.c_str(), pos == std::string::npos ? 0700 : 0755) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st{};
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -76,7 +64,7 @@ int main(int argc, char** argv) {
         if (!::mkdtemp(pattern.data())) return Usage("cannot make a folder for the store under " + pattern);
         opt.dataDir = pattern;
         std::fprintf(stderr, "vornfruit-soak: store in %s\n", opt.dataDir.c_str());
-    } else if (!MakeDirs(opt.dataDir)) {
+    } else if (!Folders::MakeUserOnly(opt.dataDir)) {
         std::fprintf(stderr, "vornfruit-soak: data folder \"%s\" cannot be created\n", opt.dataDir.c_str());
         return 1;
     }
