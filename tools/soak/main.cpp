@@ -2,6 +2,7 @@
 // and checks that every coin is accounted for (see src/backend/headless/Soak.cpp).
 //   vornfruit-soak --spins N [--seed S] [--data-dir D]
 // Without --data-dir it plays on a fresh folder under $TMPDIR (or /tmp).
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
