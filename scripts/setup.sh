@@ -24,7 +24,8 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  # A desktop user: sudo asks for the password once; without sudo, say what to run.
+  if command -v sudo >/dev/null 2>&1; then
     SUDO=sudo
   else
     echo "vornfruit: missing packages: ${missing[*]}" >&2
