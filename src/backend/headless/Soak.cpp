@@ -182,7 +182,7 @@ private:
     bool Launch();
     void EndProcess(bool clean);
     void ConfigureAds(bool atLaunch);
-    std::string AdSpec(AdNetwork network, bool atLaunch);
+    std::string AdSettings(AdNetwork network, bool atLaunch);
 
     // --- observing ---------------------------------------------------------
     void OnLog(LogLevel level, std::string_view line);
@@ -256,10 +256,10 @@ void ResetHolders() {
     Device::Reset();
 }
 
-std::string SoakRun::AdSpec(AdNetwork network, bool atLaunch) {
+std::string SoakRun::AdSettings(AdNetwork network, bool atLaunch) {
     const bool a = network == AdNetwork::A;
-    std::string spec;
-    auto add = [&spec](const std::string& item) { spec += (spec.empty() ? "" : ",") + item; };
+    std::string settings;
+    auto add = [&settings](const std::string& item) { settings += (settings.empty() ? "" : ",") + item; };
     auto fill = [&]() -> std::string {
         switch (dice_.Weighted({45, 25, 15, a ? 5 : 0})) {
             case 0: return "always";
@@ -290,7 +290,7 @@ std::string SoakRun::AdSpec(AdNetwork network, bool atLaunch) {
         add(kind + ".fill=" + fill());
         add(kind + ".end=" + end());
     }
-    return spec;
+    return settings;
 }
 
 void SoakRun::ConfigureAds(bool atLaunch) {
@@ -298,14 +298,14 @@ void SoakRun::ConfigureAds(bool atLaunch) {
         AdNetworkSim keepInit;
         if (!atLaunch) keepInit.init = AdSdkHost::Config(n).init;
         AdSdkHost::SetConfig(n, keepInit);
-        const std::string spec = AdSpec(n, atLaunch);
+        const std::string settings = AdSettings(n, atLaunch);
         std::string error;
-        if (!AdSdkHost::Configure(n, spec, &error)) {
-            Fail("the soak made an ad setting the SDK refused: " + spec + " (" + error + ")");
+        if (!AdSdkHost::Configure(n, settings, &error)) {
+            Fail("the soak made an ad setting the SDK refused: " + settings + " (" + error + ")");
             return;
         }
         std::lock_guard lock(logMutex_);
-        actions_.push_back(std::string("ads ") + (n == AdNetwork::A ? "A: " : "B: ") + spec);
+        actions_.push_back(std::string("ads ") + (n == AdNetwork::A ? "A: " : "B: ") + settings);
         while (actions_.size() > kRecentActions) actions_.pop_front();
     }
     ++fig_.reconfigurations;
