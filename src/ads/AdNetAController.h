@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdNetAIds.h"
 #include "ads/AdLife.h"
 #include "ads/AdTestIds.h"
 #include "platform/Component.h"
@@ -26,18 +27,18 @@ public:
 
     // Set in the first scene.
     bool IsTestMode = false;
-    std::string Android_ID = "neta-app-7302948153~5519023846";
-    std::string Ios_ID = "neta-app-7302948153~5519023847";
-    std::string androidInterstitial = "neta-app-7302948153/2214409871";
-    std::string iosInterstitial = "neta-app-7302948153/2214409872";
-    std::string androidBanner = "neta-app-7302948153/3361850244";
-    std::string iosBanner = "neta-app-7302948153/3361850245";
-    std::string androidRewardedVideo = "neta-app-7302948153/4405178630";
-    std::string iosRewardedVideo = "neta-app-7302948153/4405178631";
-    std::string android_OpenAds = "neta-app-7302948153/5126093318";
-    std::string ios_OpenAds = "neta-app-7302948153/5126093319";
-    std::string Rew_androidInterstitial = "neta-app-7302948153/6680241957";
-    std::string Rew_iosInterstitial = "neta-app-7302948153/6680241958";
+    std::string Android_ID = AdNetAIds::Android_ID;
+    std::string Ios_ID = AdNetAIds::Ios_ID;
+    std::string androidInterstitial = AdNetAIds::androidInterstitial;
+    std::string iosInterstitial = AdNetAIds::iosInterstitial;
+    std::string androidBanner = AdNetAIds::androidBanner;
+    std::string iosBanner = AdNetAIds::iosBanner;
+    std::string androidRewardedVideo = AdNetAIds::androidRewardedVideo;
+    std::string iosRewardedVideo = AdNetAIds::iosRewardedVideo;
+    std::string android_OpenAds = AdNetAIds::android_OpenAds;
+    std::string ios_OpenAds = AdNetAIds::ios_OpenAds;
+    std::string Rew_androidInterstitial = AdNetAIds::Rew_androidInterstitial;
+    std::string Rew_iosInterstitial = AdNetAIds::Rew_iosInterstitial;
 
     // The network's public test ids, used instead of the ids above in test mode.
     std::string TestBannerId = AdTestIds::Banner;
