@@ -349,7 +349,11 @@ TEST(BadInput, AReadOnlyDataFolderIsReportedAndItsStoreIsLeftUntouched) {
 
     RunResult r = RunGame({"--headless", "--frames", "60", "--data-dir", ro.string()}, user);
     ::chmod(ro.c_str(), 0700);
-    if (r.exitCode == 126) GTEST_SKIP() << "cannot run the game as an ordinary user here";
+    // 126: cannot become that user; 127: the build folder is not open to them
+    // (a checkout under a root-only home).
+    if (r.exitCode == 126 || (user >= 0 && r.exitCode == 127)) {
+        GTEST_SKIP() << "cannot run the game as an ordinary user here";
+    }
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(HasErrorLine(r.err, "progress will not be saved")) << r.err;
     EXPECT_EQ(ReadAll(ro / "prefs.sqlite"), before) << "the store changed";
