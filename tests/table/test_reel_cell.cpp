@@ -33,22 +33,27 @@ Cs_RollVorn* MakeLooseCell(const std::string& name) {
 
 float StripY(const Cs_RollVorn* c) { return c->Roll->gameObject()->localPosition.y; }
 
-class ReelCellTest : public TableTest {};
+class ReelCellTest : public TableTest {
+protected:
+    // Runs `steps` fixed steps and returns, per cell, the step (from 1) at
+    // which it first reported Roll_Ok, or -1 when it never did.
+    std::vector<int> StopSteps(const std::vector<Cs_RollVorn*>& cells, int steps) {
+        std::vector<int> stoppedAt(cells.size(), -1);
+        for (int step = 1; step <= steps; ++step) {
+            h.FixedSteps(1);
+            for (size_t k = 0; k < cells.size(); ++k) {
+                if (stoppedAt[k] < 0 && cells[k]->Roll_Ok) stoppedAt[k] = step;
+            }
+        }
+        return stoppedAt;
+    }
+};
 
 TEST_F(ReelCellTest, TableCellKStopsExactly16kPlus101StepsAfterGo) {
     Open();
     ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
     ASSERT_TRUE(Spin(kLosing));
-    std::array<int, 9> stoppedAt{};
-    stoppedAt.fill(-1);
-    for (int step = 1; step <= 240; ++step) {
-        h.FixedSteps(1);
-        for (int k = 0; k < 9; ++k) {
-            if (stoppedAt[static_cast<size_t>(k)] < 0 && table->Cs_Roll[static_cast<size_t>(k)]->Roll_Ok) {
-                stoppedAt[static_cast<size_t>(k)] = step;
-            }
-        }
-    }
+    const std::vector<int> stoppedAt = StopSteps(table->Cs_Roll, 240);
     for (int k = 0; k < 9; ++k) {
         EXPECT_EQ(stoppedAt[static_cast<size_t>(k)], 16 * k + 101) << "cell " << k;
         EXPECT_EQ(table->Cs_Roll[static_cast<size_t>(k)]->Roll_PA, "Roll_OK") << "cell " << k;
@@ -72,15 +77,7 @@ TEST_F(ReelCellTest, CompareCellsWithCounts20To32StopAfter101To149Steps) {
         EXPECT_FALSE(cells[static_cast<size_t>(k)]->Roll_Box->gameObject()->activeSelf());
     }
     for (int k = 0; k < 4; ++k) cells[static_cast<size_t>(k)]->Go(k + 5);
-    std::array<int, 4> stoppedAt{-1, -1, -1, -1};
-    for (int step = 1; step <= 160; ++step) {
-        h.FixedSteps(1);
-        for (int k = 0; k < 4; ++k) {
-            if (stoppedAt[static_cast<size_t>(k)] < 0 && cells[static_cast<size_t>(k)]->Roll_Ok) {
-                stoppedAt[static_cast<size_t>(k)] = step;
-            }
-        }
-    }
+    const std::vector<int> stoppedAt = StopSteps(cells, 160);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(stoppedAt[static_cast<size_t>(k)], expectedStop[k]) << "cell " << k;
         EXPECT_EQ(cells[static_cast<size_t>(k)]->Roll_Img[1]->sprite, sprites[static_cast<size_t>(2 * (k + 5))])
@@ -109,16 +106,7 @@ TEST_F(ReelCellTest, StopButtonLandsEveryFastCellOnItsTargetWithin28Steps) {
         ASSERT_TRUE(h.Press("BTN_Stop"));
         EXPECT_FALSE(table->BTN_Stop->interactable);
         EXPECT_TRUE(h.Find("BTN_Stop")->activeSelf()) << "stays visible until PA_Init hides it";
-        std::array<int, 9> stoppedAt{};
-        stoppedAt.fill(-1);
-        for (int step = 1; step <= 240; ++step) {
-            h.FixedSteps(1);
-            for (int k = 0; k < 9; ++k) {
-                if (stoppedAt[static_cast<size_t>(k)] < 0 && table->Cs_Roll[static_cast<size_t>(k)]->Roll_Ok) {
-                    stoppedAt[static_cast<size_t>(k)] = step;
-                }
-            }
-        }
+        const std::vector<int> stoppedAt = StopSteps(table->Cs_Roll, 240);
         for (int k = 0; k < 9; ++k) {
             const auto i = static_cast<size_t>(k);
             const Cs_RollVorn* c = table->Cs_Roll[i];
