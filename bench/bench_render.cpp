@@ -71,28 +71,37 @@ void SpinningFrame() {
     Engine::Instance().Frame(kDt);
 }
 
-void BM_TableMidSpin_FrameAndRender(benchmark::State& state) {
+// The table mid-spin, drawn at the benchmark's width (height 1.5 x width)
+// with its sprite and text caches warm; null, and the benchmark skipped, when
+// no renderer can be made.
+std::unique_ptr<OffscreenRenderer> WarmSpinningTable(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     OpenSpinningTable();
-    OffscreenRenderer target(w, w * 3 / 2, AssetDir());
-    if (!target.ok()) {
-        state.SkipWithError(target.error().c_str());
-        return;
+    auto target = std::make_unique<OffscreenRenderer>(w, w * 3 / 2, AssetDir());
+    if (!target->ok()) {
+        state.SkipWithError(target->error().c_str());
+        return nullptr;
     }
-    for (int i = 0; i < 30; ++i) {  // warm the sprite and text caches
+    for (int i = 0; i < 30; ++i) {
         SpinningFrame();
-        target.Render();
+        target->Render();
     }
-    const uint64_t rasters = target.scene().sprites().Rasterisations();
+    return target;
+}
+
+void BM_TableMidSpin_FrameAndRender(benchmark::State& state) {
+    const auto target = WarmSpinningTable(state);
+    if (!target) return;
+    const uint64_t rasters = target->scene().sprites().Rasterisations();
     for (auto _ : state) {
         SpinningFrame();
-        target.Render();
+        target->Render();
     }
-    const auto& stats = target.scene().LastFrameStats();
+    const auto& stats = target->scene().LastFrameStats();
     state.counters["images"] = stats.images;
     state.counters["texts"] = stats.texts;
     state.counters["svg_rasters_per_frame"] = benchmark::Counter(
-        static_cast<double>(target.scene().sprites().Rasterisations() - rasters), benchmark::Counter::kAvgIterations);
+        static_cast<double>(target->scene().sprites().Rasterisations() - rasters), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
     Engine::Instance().Reset();
     AdSdkHost::Reset();
@@ -100,26 +109,15 @@ void BM_TableMidSpin_FrameAndRender(benchmark::State& state) {
 BENCHMARK(BM_TableMidSpin_FrameAndRender)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 
 void BM_TableMidSpin_RenderOnly(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0));
-    OpenSpinningTable();
-    OffscreenRenderer target(w, w * 3 / 2, AssetDir());
-    if (!target.ok()) {
-        state.SkipWithError(target.error().c_str());
-        return;
-    }
-    for (int i = 0; i < 30; ++i) {
-        SpinningFrame();
-        target.Render();
-    }
-    int frame = 0;
+    const auto target = WarmSpinningTable(state);
+    if (!target) return;
     for (auto _ : state) {
         // The scene moves on outside the timed part, so each render draws a
         // new picture.
         state.PauseTiming();
         SpinningFrame();
         state.ResumeTiming();
-        target.Render();
-        ++frame;
+        target->Render();
     }
     state.SetItemsProcessed(state.iterations());
     Engine::Instance().Reset();
