@@ -1,6 +1,9 @@
 // Preference facade and the in-memory store.
 #include "platform/PlayerPrefs.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "platform/Log.h"
 
 namespace {
@@ -16,7 +19,15 @@ int MapPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (const int* v = std::get_if<int>(&it->second)) return *v;
-    Log::Error("Preferences: \"" + key + "\" holds text, not a whole number; reading " +
+    // Text holding exactly a 32-bit whole number is that number.
+    const std::string& text = std::get<std::string>(it->second);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) {
+        Log::Info("Preferences: \"" + key + "\" holds text; reading it as the whole number " + text);
+        return value;
+    }
+    Log::Error("Preferences: \"" + key + "\" holds \"" + text + "\", not a 32-bit whole number; reading " +
                std::to_string(defaultValue));
     return defaultValue;
 }
@@ -30,8 +41,11 @@ std::string MapPreferenceStore::GetString(const std::string& key, const std::str
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
-    Log::Error("Preferences: \"" + key + "\" holds a whole number, not text; reading \"" + defaultValue + "\"");
-    return defaultValue;
+    // A number written by the int setter (or another program) reads as its
+    // decimal text: a coin sum kept that way is still the player's.
+    const std::string text = std::to_string(std::get<int>(it->second));
+    Log::Info("Preferences: \"" + key + "\" holds a whole number; reading it as the text \"" + text + "\"");
+    return text;
 }
 
 void MapPreferenceStore::SetString(const std::string& key, const std::string& value) {

@@ -13,10 +13,12 @@ class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
     virtual bool HasKey(const std::string& key) const = 0;
-    // A missing key, or a key holding a string, reads as defaultValue.
+    // A missing key, or a key holding text that is not exactly a 32-bit whole
+    // number, reads as defaultValue (the latter with an error line).
     virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
-    // A missing key, or a key holding an int, reads as defaultValue.
+    // A missing key reads as defaultValue; one holding an int, as its
+    // decimal text.
     virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     // Makes every staged write durable; false (and an error line) on failure.

@@ -1,8 +1,13 @@
 // The preference store on disk: one SQLite database in the data dir.
 // Writes are staged in memory; Save() commits all of them in one transaction
 // (synchronous=FULL), so a crash leaves either the old or the new values.
-// A file that cannot be opened or fails its integrity check is moved aside
-// under a timestamped name, logged, and a fresh store starts from defaults.
+// A save that cannot be made (disk full, read-only, the write lock held by
+// another connection for more than a moment) fails at once and keeps what it
+// staged, so the next save tries all of it again.
+// A file that cannot be opened, fails its integrity check or has a damaged
+// write-ahead log is moved aside with its log files under a timestamped name
+// no other set holds, logged, and a fresh store starts from defaults.
+// Something that is not a regular file is refused and left alone.
 #pragma once
 
 #include <memory>
@@ -29,8 +34,11 @@ public:
 private:
     SqlitePreferenceStore() = default;
     bool Load();
+    // Writes the staged values in one transaction; "" or why it failed.
+    std::string Commit();
 
     sqlite3* db_ = nullptr;
+    int failedSaves_ = 0;  // in a row, so that a long failure logs once
     std::string path_;
     std::string movedAside_;
 };

@@ -1,12 +1,18 @@
-// The SQLite preference store: round trips, reopening, damaged files.
+// The SQLite preference store: round trips, reading what other writers left,
+// reopening, damaged files and things that are not files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 
 #include "platform/SqlitePreferenceStore.h"
 #include "support/Harness.h"
@@ -31,7 +37,9 @@ protected:
     std::vector<fs::path> MovedAside() const {
         std::vector<fs::path> out;
         for (const auto& e : fs::directory_iterator(dir)) {
-            if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path());
+            const std::string name = e.path().filename().string();
+            const bool log = name.ends_with("-wal") || name.ends_with("-shm");
+            if (name.find(".corrupt-") != std::string::npos && !log) out.push_back(e.path());
         }
         return out;
     }
@@ -57,33 +65,69 @@ TEST_F(SqlitePrefsTest, ValuesSurviveReopenAndInt64TextKeepsAllDigits) {
     EXPECT_FALSE(store->HasKey("missing"));
     EXPECT_EQ(store->GetInt("missing", 42), 42);
     EXPECT_TRUE(h.ErrorLines().empty()) << h.LogTail();
-    // A key holds one kind: reading it as the other kind gives the default and
-    // an error line that names the key.
+    // Text that is not a 32-bit number cannot be read as one: the default, and
+    // an error line that names the key. A number reads as its decimal text.
     EXPECT_EQ(store->GetInt("Vorn_Credit", 5), 5);
-    EXPECT_EQ(store->GetString("Ads_cnt", "d"), "d");
-    ASSERT_EQ(h.ErrorLines().size(), 2u);
+    EXPECT_EQ(store->GetString("Ads_cnt", "d"), "-7");
+    ASSERT_EQ(h.ErrorLines().size(), 1u) << h.LogTail();
     EXPECT_NE(h.ErrorLines()[0].find("\"Vorn_Credit\""), std::string::npos);
-    EXPECT_NE(h.ErrorLines()[1].find("\"Ads_cnt\""), std::string::npos);
 }
 
-TEST_F(SqlitePrefsTest, IntRowsOutsideTheIntRangeAreIgnoredWithAnErrorNotTruncated) {
-    {
-        auto store = SqlitePreferenceStore::Open(path);
-        store->SetInt("Ads_cnt", 1);
-        store->Save();
-    }
-    for (const char* bad : {"5000000000", "-5000000000", "99999999999999999999", "'abc'", "1.5"}) {
-        SCOPED_TRACE(bad);
+// Rows as another program (or an older game) may have written them: each is
+// read back whatever kind it was stored as, and nothing in it is lost.
+struct StoredKindCase {
+    const char* what;
+    const char* row;  // SQL values: key, kind (0 int, 1 text), ivalue, svalue
+    const char* asText;
+    int asInt;  // what GetInt gives, with -1 as its default
+    bool odd;   // the load or the read is logged as an error naming the key
+};
+
+TEST_F(SqlitePrefsTest, EveryRowReadsAsWhatItHoldsWhicheverKindItWasWrittenAs) {
+    const StoredKindCase cases[] = {
+        {"credit as an int row", "'Vorn_Credit', 0, 5000000, NULL", "5000000", 5000000, false},
+        {"credit as a 64-bit int row", "'Vorn_Credit', 0, 5000000000, NULL", "5000000000", -1, true},
+        {"largest sum as an int row", "'Vorn_Credit', 0, 9223372036854775807, NULL", "9223372036854775807", -1, true},
+        {"smallest sum as an int row", "'Vorn_Credit', 0, -9223372036854775808, NULL", "-9223372036854775808", -1,
+         true},
+        {"largest sum as text", "'Vorn_MyCoins', 1, NULL, '9223372036854775807'", "9223372036854775807", -1, true},
+        {"counter as text", "'Ads_cnt', 1, NULL, '3'", "3", 3, false},
+        {"smallest int as text", "'Ads_cnt', 1, NULL, '-2147483648'", "-2147483648", INT32_MIN, false},
+        {"just past the int range as text", "'Ads_cnt', 1, NULL, '2147483648'", "2147483648", -1, true},
+        {"text in an int row", "'Ads_cnt', 0, 'abc', NULL", "abc", -1, true},
+        {"a fraction in an int row", "'Ads_cnt', 0, 1.5, NULL", "1.5", -1, true},
+        {"a padded number as text", "'Ads_cnt', 1, NULL, ' 3'", " 3", -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        const std::string sql = std::string("UPDATE prefs SET ivalue = ") + bad + " WHERE key = 'Ads_cnt'";
+        const std::string sql =
+            std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER,"
+                        " svalue TEXT); INSERT INTO prefs VALUES(") +
+            c.row + ")";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
+        const std::string key = std::string(c.row).substr(1, std::string(c.row).find('\'', 1) - 1);
         h.ClearLog();
-        auto store = SqlitePreferenceStore::Open(path);
-        EXPECT_FALSE(store->HasKey("Ads_cnt"));
-        ASSERT_EQ(h.ErrorLines().size(), 1u) << h.LogTail();
-        EXPECT_NE(h.ErrorLines()[0].find("\"Ads_cnt\""), std::string::npos);
+        {
+            auto store = SqlitePreferenceStore::Open(path);
+            ASSERT_TRUE(store->HasKey(key)) << h.LogTail();
+            EXPECT_EQ(store->GetString(key), c.asText);
+            EXPECT_EQ(store->GetInt(key, -1), c.asInt);
+            bool named = false;
+            for (const auto& line : h.ErrorLines()) named |= line.find("\"" + key + "\"") != std::string::npos;
+            EXPECT_EQ(named, c.odd) << h.LogTail();
+            if (!c.odd) {
+                EXPECT_TRUE(h.ErrorLines().empty()) << h.LogTail();
+            }
+            // Saving something else leaves the row as it was.
+            store->SetString("other", "x");
+            ASSERT_TRUE(store->Save());
+        }
+        auto reopened = SqlitePreferenceStore::Open(path);
+        EXPECT_EQ(reopened->GetString(key), c.asText);
     }
 }
 
@@ -194,6 +238,120 @@ TEST_F(SqlitePrefsTest, TwoStoresOnOneFileDoNotCorruptIt) {
     EXPECT_EQ(c->GetInt("a"), 49);
     EXPECT_EQ(c->GetInt("b"), 49);
     EXPECT_TRUE(MovedAside().empty());
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The store's files as a kill leaves them: saved, but the write-ahead log
+// never folded back into the main file (the connection is still open here).
+void CopyAsIfKilled(const std::string& from, const fs::path& toDir) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path src = from + suffix;
+        if (fs::exists(src)) fs::copy_file(src, toDir / ("prefs.sqlite" + std::string(suffix)));
+    }
+}
+
+TEST_F(SqlitePrefsTest, StoresDamagedInTheSameSecondAreKeptUnderDistinctNames) {
+    // The harness's clock stands still, so every one is set aside in one second.
+    std::vector<std::string> bytes, kept;
+    for (int i = 0; i < 3; ++i) {
+        bytes.push_back(std::string(4096, static_cast<char>('a' + i)));
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes.back();
+        }
+        auto store = SqlitePreferenceStore::Open(path);
+        kept.push_back(store->MovedAsidePath());
+    }
+    ASSERT_EQ(MovedAside().size(), 3u);
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(ReadFile(kept[i]) == bytes[i]) << kept[i];
+}
+
+TEST_F(SqlitePrefsTest, ADamagedStoreIsSetAsideWithItsWriteAheadLogNotWithoutIt) {
+    const fs::path killed = dir / "killed";
+    fs::create_directories(killed);
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->SetString("Vorn_Credit", "1234");
+        ASSERT_TRUE(store->Save());
+    }  // closed: folded into the main file, which the next saves leave as it is
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        store->SetString("Vorn_Credit", "4321");
+        ASSERT_TRUE(store->Save());
+        CopyAsIfKilled(path, killed);
+    }
+    const std::string db = (killed / "prefs.sqlite").string();
+    ASSERT_TRUE(fs::exists(db + "-wal"));
+    {
+        std::fstream f(db, std::ios::in | std::ios::out | std::ios::binary);
+        f.write("not a database at all!", 22);
+    }
+    const std::string mainBytes = ReadFile(db), walBytes = ReadFile(db + "-wal");
+    auto store = SqlitePreferenceStore::Open(db);
+    ASSERT_FALSE(store->MovedAsidePath().empty()) << h.LogTail();
+    EXPECT_TRUE(ReadFile(store->MovedAsidePath()) == mainBytes) << "the main file was not kept as it was";
+    EXPECT_TRUE(ReadFile(store->MovedAsidePath() + "-wal") == walBytes) << "the write-ahead log was not kept";
+    EXPECT_TRUE(fs::exists(store->MovedAsidePath() + "-shm"));
+}
+
+// Where the store should be there is something that is not a file: opening
+// it must neither hang start-up nor write anywhere. It is left as it is and
+// the game plays on without saving.
+struct NotAFileCase {
+    const char* what;
+    const char* which;  // "" the store itself, or "-wal"
+    std::function<void(const fs::path&)> make;
+};
+
+TEST_F(SqlitePrefsTest, SomethingOtherThanAFileWhereTheStoreShouldBeIsRefusedWithoutWaiting) {
+    const NotAFileCase cases[] = {
+        {"a named pipe", "", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a named pipe for the log", "-wal", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device", "", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+        {"a folder", "", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (*c.which) {
+            auto store = SqlitePreferenceStore::Open(path);
+            store->SetString("Vorn_Credit", "555");
+            ASSERT_TRUE(store->Save());
+        }
+        const fs::path special = path + c.which;
+        c.make(special);
+        h.ClearLog();
+        // A hang is what is being tested for: after a while, write into the
+        // pipe so that a stuck open returns and the test can report it.
+        auto opened = std::async(std::launch::async, [this] { return SqlitePreferenceStore::Open(path); });
+        if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "opening the store hangs";
+            const int fd = ::open(special.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                [[maybe_unused]] auto n = ::write(fd, "x", 1);
+                ::close(fd);
+            }
+        }
+        auto store = opened.get();
+        EXPECT_FALSE(store->IsPersistent());
+        store->SetString("Vorn_Credit", "1");
+        EXPECT_FALSE(store->Save());
+        bool named = false;
+        for (const auto& line : h.ErrorLines()) {
+            named |= line.find("not a regular file") != std::string::npos &&
+                     line.find(special.string()) != std::string::npos;
+        }
+        EXPECT_TRUE(named) << h.LogTail();
+        EXPECT_TRUE(MovedAside().empty());
+        struct stat st{};
+        EXPECT_EQ(::lstat(special.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));
+    }
 }
 
 }  // namespace
