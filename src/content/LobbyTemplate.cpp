@@ -6,6 +6,7 @@
 #include "content/TableTemplates.h"
 #include "platform/Templates.h"
 #include "screens/Cs_MsgTip.h"
+#include "screens/Cs_SaveNotice.h"
 #include "screens/MyLobby.h"
 #include "slot_core/GsData.h"
 
@@ -67,6 +68,7 @@ void BuildLobby(GameObject& root) {
     // (the same box as the table's).
     lobby->Cs_Tip = BuildMsgTip(&root);
     lobby->MsgTip = lobby->Cs_Tip->gameObject();
+    root.AddComponent<Cs_SaveNotice>()->Tip = lobby->Cs_Tip;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "screens/Cs_SaveNotice.h"
 #include "slot_core/Vorn_Data.h"
 #include "slot_core/GsData.h"
 #include "table/Cs_BigWin.h"
@@ -349,6 +350,7 @@ void BuildTable(GameObject& root, bool english) {
     table->LoadWaitUI = MakeWaitOverlay(&root, "LoadWaitUI", L("返回選單中…", "Back to the lobby..."));
     table->Js_Tip = BuildMsgTip(&root);
     table->MsgTip = table->Js_Tip->gameObject();
+    root.AddComponent<Cs_SaveNotice>()->Tip = table->Js_Tip;
 }
 
 // --- Banners and coin effects ----------------------------------------------------

@@ -11,6 +11,13 @@ std::shared_ptr<PreferenceStore>& Current() {
     static std::shared_ptr<PreferenceStore> store = std::make_shared<MemoryPreferenceStore>();
     return store;
 }
+
+// How the current store's saves go (main thread only, as every save is).
+struct SaveHealth {
+    bool failing = false;
+    bool told = false;
+};
+SaveHealth g_health;
 }  // namespace
 
 bool MapPreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
@@ -67,10 +74,20 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return Current()->GetString(key, defaultValue);
 }
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Current()->SetString(key, value); }
-bool PlayerPrefs::Save() { return Current()->Save(); }
+bool PlayerPrefs::Save() {
+    const bool saved = Current()->Save();
+    if (saved) g_health = {};
+    g_health.failing = !saved;
+    return saved;
+}
+
+bool PlayerPrefs::SaveFailing() { return g_health.failing; }
+bool PlayerPrefs::SaveFailureTold() { return g_health.told; }
+void PlayerPrefs::MarkSaveFailureTold() { g_health.told = g_health.failing; }
 
 void PlayerPrefs::Use(std::shared_ptr<PreferenceStore> store) {
     Current() = store ? std::move(store) : std::make_shared<MemoryPreferenceStore>();
+    g_health = {};
 }
 
 PreferenceStore& PlayerPrefs::Store() { return *Current(); }

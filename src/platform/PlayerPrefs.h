@@ -65,6 +65,14 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static bool Save();
 
+    // How saving goes: failing from a failed Save() until one succeeds; while
+    // failing, what was written since the last good save is not on disk. The
+    // player is told once per failing run; the teller marks it told, and a
+    // good save clears both.
+    static bool SaveFailing();
+    static bool SaveFailureTold();
+    static void MarkSaveFailureTold();
+
     // Installs the store the facade uses (the app: SQLite; tests: memory).
     static void Use(std::shared_ptr<PreferenceStore> store);
     static PreferenceStore& Store();
