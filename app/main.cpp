@@ -15,13 +15,12 @@
 #include "backend/headless/Soak.h"
 #include "content/Boot.h"
 #include "platform/Device.h"
-#include "platform/Folders.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/SaveFolder.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "slot_core/Vorn_Data.h"
-#include "platform/SqlitePreferenceStore.h"
 #if defined(VF_HAVE_SDL) && __has_include("backend/sdl/SdlApp.h")
 #define VF_SDL_FRONT_END 1
 #include "backend/sdl/SdlApp.h"
@@ -67,12 +66,6 @@ bool ParseInt(std::string_view text, int64_t& out) {
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
-}
-
-std::string HomeBased(const char* xdgVar, const char* fallback) {
-    if (const char* xdg = std::getenv(xdgVar); xdg && *xdg == '/') return std::string(xdg) + "/vornfruit";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/" + fallback + "/vornfruit";
 }
 
 std::string AssetDir() {
@@ -139,19 +132,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (opt.dataDir.empty()) opt.dataDir = HomeBased("XDG_DATA_HOME", ".local/share");
-    opt.configDir = HomeBased("XDG_CONFIG_HOME", ".config");
     if (opt.assetDir.empty()) opt.assetDir = AssetDir();
     ::umask(077);
 
+    // Found, made and locked for this process; a second copy stops here.
     std::shared_ptr<PreferenceStore> store;
-    if (Folders::MakeUserOnly(opt.dataDir)) {
-        Log::SetFile(opt.dataDir + "/vornfruit.log");
-        store = SqlitePreferenceStore::Open(opt.dataDir + "/prefs.sqlite");
-    } else {
-        Log::Error("data folder \"" + opt.dataDir + "\" cannot be created; progress will not be saved");
-        store = std::make_shared<MemoryPreferenceStore>();
-    }
+    if (const int rc = SaveFolder::Open(opt.dataDir, opt.configDir, store); rc != 0) return rc;
     PlayerPrefs::Use(store);
 
     if (!opt.lang.empty()) Device::SetLanguageOverride(opt.lang);

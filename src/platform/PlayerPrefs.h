@@ -56,6 +56,13 @@ private:
     int saveCount_ = 0;
 };
 
+// A store kept in memory whose every save fails: for a run that cannot or
+// must not write its data folder. Play goes on and the player is told.
+class UnsavedPreferenceStore : public MapPreferenceStore {
+public:
+    bool Save() override { return false; }
+};
+
 class PlayerPrefs {
 public:
     static bool HasKey(const std::string& key);
