@@ -42,8 +42,8 @@ struct WalCase {
 class SqlitePrefsWal : public ::testing::TestWithParam<WalCase> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vf_wal_" + std::to_string(::getpid()) + "_" +
-                                           std::to_string(reinterpret_cast<uintptr_t>(this)));
+        dir = fs::temp_directory_path() /
+              ("vf_wal_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::remove_all(dir);
         fs::create_directories(dir / "killed");
     }
@@ -103,27 +103,27 @@ TEST_P(SqlitePrefsWal, ADamagedLogIsSetAsideWithTheStoreAndAnIntactOneIsRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Logs, SqlitePrefsWal,
-    ::testing::Values(
-        WalCase{"untouched", [](const fs::path&) { return std::string("1019"); }},
-        WalCase{"headerScribbled",
-                [](const fs::path& wal) {
-                    Overwrite(wal, 16, "scribble");
-                    return std::string();
-                }},
-        WalCase{"earlyFrameScribbled",
-                [](const fs::path& wal) {
-                    Overwrite(wal, kHeader + kFrame + 24 + 1000, std::string(64, '\x5A'));
-                    return std::string();
-                }},
-        WalCase{"cutInsideItsLastFrame",
-                [](const fs::path& wal) {
-                    // A kill while the last save was being written.
-                    fs::resize_file(wal, fs::file_size(wal) - 1000);
-                    return std::string("1018");
-                }},
-        WalCase{"startedAnotherRound", [](const fs::path&) { return std::string("88888"); }}),
-    [](const auto& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Logs, SqlitePrefsWal,
+                         ::testing::Values(WalCase{"untouched", [](const fs::path&) { return std::string("1019"); }},
+                                           WalCase{"headerScribbled",
+                                                   [](const fs::path& wal) {
+                                                       Overwrite(wal, 16, "scribble");
+                                                       return std::string();
+                                                   }},
+                                           WalCase{"earlyFrameScribbled",
+                                                   [](const fs::path& wal) {
+                                                       Overwrite(wal, kHeader + kFrame + 24 + 1000,
+                                                                 std::string(64, '\x5A'));
+                                                       return std::string();
+                                                   }},
+                                           WalCase{"cutInsideItsLastFrame",
+                                                   [](const fs::path& wal) {
+                                                       // A kill while the last save was being written.
+                                                       fs::resize_file(wal, fs::file_size(wal) - 1000);
+                                                       return std::string("1018");
+                                                   }},
+                                           WalCase{"startedAnotherRound",
+                                                   [](const fs::path&) { return std::string("88888"); }}),
+                         [](const auto& info) { return info.param.what; });
 
 }  // namespace

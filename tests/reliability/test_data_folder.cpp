@@ -3,12 +3,11 @@
 // under the working folder, and a pipe where the store should be cannot hang
 // start-up. Each runs the real executable.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -71,7 +70,8 @@ Game Start(const Launch& l) {
     if (g.pid == 0) {
         ::dup2(nullFd, 1);
         ::dup2(errFd, 2);
-        if (l.asUser >= 0 && (::setgid(static_cast<gid_t>(l.asUser)) != 0 || ::setuid(static_cast<uid_t>(l.asUser)) != 0)) {
+        if (l.asUser >= 0 &&
+            (::setgid(static_cast<gid_t>(l.asUser)) != 0 || ::setuid(static_cast<uid_t>(l.asUser)) != 0)) {
             ::_exit(126);
         }
         if (!l.cwd.empty() && ::chdir(l.cwd.c_str()) != 0) ::_exit(125);
@@ -107,7 +107,9 @@ Result Finish(const Game& g, int seconds = 20) {
     return r;
 }
 
-Result RunGame(const Launch& l, int seconds = 20) { return Finish(Start(l), seconds); }
+Result RunGame(const Launch& l, int seconds = 20) {
+    return Finish(Start(l), seconds);
+}
 
 Launch Args(std::vector<std::string> args) {
     Launch l;
@@ -141,8 +143,8 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderIsRefusedUntilTheFirstHasEnded) {
         std::error_code ec;
         if (fs::read_symlink(fd.path(), ec).filename() != "vornfruit.lock") continue;
         found = true;
-        const std::string info = ReadAll("/proc/" + std::to_string(first.pid) + "/fdinfo/" +
-                                         fd.path().filename().string());
+        const std::string info =
+            ReadAll("/proc/" + std::to_string(first.pid) + "/fdinfo/" + fd.path().filename().string());
         const size_t at = info.find("flags:");
         cloexec = at != std::string::npos && (std::stoul(info.substr(at + 6), nullptr, 8) & O_CLOEXEC) != 0;
     }

@@ -4,12 +4,11 @@
 // with SIGKILL many times while it saves, and the store is opened by the
 // game's own code first, before anything else can fold the log away.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -40,8 +39,8 @@ TEST(WalAfterKill, AKillDuringASaveNeverLooksLikeADamagedLog) {
     int withLog = 0;
     for (int i = 0; i < kKills && !HasFailure(); ++i) {
         const std::string seed = std::to_string(500 + i);
-        std::vector<std::string> args = {binary,   "--headless", "--soak", "1000000", "--seed", seed,
-                                         "--data-dir", dir.string()};
+        std::vector<std::string> args = {binary,   "--headless", "--soak",     "1000000",
+                                         "--seed", seed,         "--data-dir", dir.string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -111,9 +111,10 @@ TEST_P(SaveNoticeTest, WaitsForAnotherMessageToCloseAndGoesWhenASaveSucceeds) {
     EXPECT_FALSE(ShownNote());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SaveNoticeTest,
-                         ::testing::Values(LanguageCase{"en_US", "Progress is not being saved!\n\nThe game tries again\nat every change."},
-                                           LanguageCase{"zh_TW", "遊戲進度目前無法儲存！\n\n每次變更時會再試一次。"}),
-                         [](const auto& info) { return info.param.tag[0] == 'e' ? "English" : "Chinese"; });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, SaveNoticeTest,
+    ::testing::Values(LanguageCase{"en_US", "Progress is not being saved!\n\nThe game tries again\nat every change."},
+                      LanguageCase{"zh_TW", "遊戲進度目前無法儲存！\n\n每次變更時會再試一次。"}),
+    [](const auto& info) { return info.param.tag[0] == 'e' ? "English" : "Chinese"; });
 
 }  // namespace
