@@ -1,4 +1,7 @@
 # Installation layout and the Debian package (cpack -G DEB, scripts/package.sh).
+# Installing builds nothing itself: scripts/package.sh builds only what the
+# package holds, and a file that was not built fails the install loudly.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS vornfruit vornfruit-math RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vornfruit/assets FILES_MATCHING PATTERN "*.svg")
 install(FILES packaging/vornfruit.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -38,13 +41,24 @@ foreach(page vornfruit.6 vornfruit-math.6)
   endif()
   install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
+# Debian wants the changelog compressed beside the copyright.
+if(VF_GZIP)
+  set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+    COMMAND ${VF_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${changelog}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+  list(APPEND VF_PACKAGING_FILES ${changelog})
+  install(FILES ${changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 add_custom_target(vornfruit_packaging_files ALL DEPENDS ${VF_PACKAGING_FILES})
 
 set(CPACK_PACKAGE_NAME vornfruit)
 set(CPACK_PACKAGE_VENDOR "Vorn Fruit developers")
 set(CPACK_PACKAGE_CONTACT "Vorn Fruit developers <vornfruit@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fruit slot machine played for virtual coins")
-set(CPACK_PACKAGE_DESCRIPTION "A single-player fruit slot machine for virtual coins: nine\n reels, a compare game, simulated ads. No real money is involved.")
+set(CPACK_PACKAGE_DESCRIPTION "A single-player fruit slot machine: a 3 x 3 window of reels with eight pay\n lines, a double-up compare game with a jackpot, and simulated ad networks\n that pay free coins. Every coin is virtual; nothing is bought or paid out.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY vornfruit)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
