@@ -49,7 +49,7 @@ constexpr int kFramesBeforeIdle = 2;
 // Milliseconds since this process started (from the kernel's record of its
 // start, so the time before main counts too); -1 when unknown.
 long MillisecondsSinceLaunch() {
-    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    std::FILE* f = std::fopen("/proc/self/stat", "re");
     if (!f) return -1;
     char buf[1024];
     const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
