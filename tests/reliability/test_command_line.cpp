@@ -131,6 +131,23 @@ TEST_F(CommandLineTest, AScriptThatIsAFolderOrEndlessIsRefusedInOneLine) {
     }
 }
 
+TEST_F(CommandLineTest, AScriptedRunNotesAWebAddressInsteadOfStartingABrowser) {
+    // A stand-in xdg-open first on PATH would leave a mark if it ran.
+    const fs::path bin = dir_ / "bin";
+    fs::create_directories(bin);
+    const fs::path mark = dir_ / "browser-started";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\ntouch " << mark.string() << "\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string script = (dir_ / "s.txt").string();
+    std::ofstream(script) << "at 0 ads-a appopen.fill=never\nat 0 wait-for BTN_Policy 20\nafter 0.2 press BTN_Policy\n"
+                             "after 0.5 wait-for BTN_Policy 1\n";
+    const RunResult r = RunProgram({"/usr/bin/env", "PATH=" + bin.string() + ":/usr/bin:/bin", "SDL_AUDIODRIVER=dummy",
+                                    kGame, "--data-dir", (dir_ / "data").string(), "--script", script});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(HasLine(r.output, "I offscreen: would open https://")) << r.output;
+    EXPECT_FALSE(fs::exists(mark)) << "a browser was started";
+}
+
 // A copy of the game laid out as installed: <root>/bin/vornfruit, and its
 // pictures (when given) in <root>/share/vornfruit/assets.
 fs::path Installed(const fs::path& root, bool withPictures, const std::string& leaveOut = "") {
