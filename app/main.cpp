@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +31,11 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: vornfruit [--headless] [--frames N] [--data-dir DIR] [--lang TAG] [--fullscreen]\n"
-                               "                 [--screenshot FILE] [--screenshot-frame N] [--script FILE]\n"
-                               "                 [--ads-a=LIST] [--ads-b=LIST] [--soak N] [--seed N] [--assets DIR]\n"
-                               "                 [--renderer software|gpu] [--help] [--version]\n";
+constexpr const char* kUsage =
+    "usage: vornfruit [--headless] [--frames N] [--data-dir DIR] [--lang TAG] [--fullscreen]\n"
+    "                 [--screenshot FILE] [--screenshot-frame N] [--script FILE]\n"
+    "                 [--ads-a=LIST] [--ads-b=LIST] [--soak N] [--seed N] [--assets DIR]\n"
+    "                 [--renderer software|gpu] [--help] [--version]\n";
 
 constexpr const char* kHelp =
     "Vorn Fruit: a fruit slot machine played for virtual coins.\n"
@@ -79,8 +79,8 @@ bool ParseInt(std::string_view text, int64_t& out) {
 // The command line as given: values stay text until checked below, so each
 // gets this game's own message and range.
 struct RawOptions {
-    std::optional<std::string> frames, screenshotFrame, soak, seed, dataDir, assets, lang, screenshot, script,
-        renderer, adsA, adsB;
+    std::optional<std::string> frames, screenshotFrame, soak, seed, dataDir, assets, lang, screenshot, script, renderer,
+        adsA, adsB;
     bool help = false, version = false;
 };
 
@@ -152,8 +152,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& opt) {
             return UsageError("--renderer is software or gpu");
         }
     }
-    for (const auto& [given, flag, out] : {std::tuple{&raw.adsA, "--ads-a=", &opt.adsA},
-                                           std::tuple{&raw.adsB, "--ads-b=", &opt.adsB}}) {
+    for (const auto& [given, flag, out] :
+         {std::tuple{&raw.adsA, "--ads-a=", &opt.adsA}, std::tuple{&raw.adsB, "--ads-b=", &opt.adsB}}) {
         if (!*given) continue;
         const std::string arg = flag + **given;
         std::string error;
@@ -164,11 +164,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& opt) {
     // What the chosen front end cannot honour is refused, not ignored.
     if (opt.soak > 0) opt.headless = true;
     if (opt.headless) {
-        for (const auto& [given, flag] : {std::pair{!opt.script.empty(), "--script"},
-                                          std::pair{!opt.screenshot.empty(), "--screenshot"},
-                                          std::pair{raw.screenshotFrame.has_value(), "--screenshot-frame"},
-                                          std::pair{opt.fullscreen, "--fullscreen"},
-                                          std::pair{raw.renderer.has_value(), "--renderer"}}) {
+        for (const auto& [given, flag] :
+             {std::pair{!opt.script.empty(), "--script"}, std::pair{!opt.screenshot.empty(), "--screenshot"},
+              std::pair{raw.screenshotFrame.has_value(), "--screenshot-frame"},
+              std::pair{opt.fullscreen, "--fullscreen"}, std::pair{raw.renderer.has_value(), "--renderer"}}) {
             if (given) return UsageError(std::string(flag) + " needs a window or a picture; --headless draws nothing");
         }
         // A run without a window ends by itself; nobody could close it.

@@ -44,7 +44,7 @@ std::vector<std::string> Candidates(const std::string& exePath, const std::strin
 
 bool IsComplete(const std::string& dir, std::string* missing) {
     for (const std::string& name : Names()) {
-        struct stat st{};
+        struct stat st {};
         if (::stat((dir + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             if (missing) *missing = name;
             return false;

@@ -294,7 +294,7 @@ bool Scenario::Load(const std::string& path, Scenario& out, std::string* error) 
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail("cannot be read");
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return fail("is a folder, not a script");
@@ -304,7 +304,8 @@ bool Scenario::Load(const std::string& path, Scenario& out, std::string* error) 
     std::string text;
     char buf[65536];
     ssize_t n = 0;
-    while (text.size() <= kMaxScriptBytes && (n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    while (text.size() <= kMaxScriptBytes && (n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
     ::close(fd);
     if (n < 0) return fail("cannot be read");
     if (text.size() > kMaxScriptBytes) return fail("is larger than 1 MiB; a script is a short text file");

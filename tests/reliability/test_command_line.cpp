@@ -30,7 +30,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     RunResult Game(std::vector<std::string> args, const std::string& exe = kGame) {
-        args.insert(args.begin(), {"/usr/bin/env", "SDL_AUDIODRIVER=dummy", exe, "--data-dir", (dir_ / "data").string()});
+        args.insert(args.begin(),
+                    {"/usr/bin/env", "SDL_AUDIODRIVER=dummy", exe, "--data-dir", (dir_ / "data").string()});
         return RunProgram(args);
     }
 
@@ -127,7 +128,8 @@ TEST_F(CommandLineTest, AScriptThatIsAFolderOrEndlessIsRefusedInOneLine) {
         SCOPED_TRACE(c.script);
         const RunResult r = Game({"--script", c.script});
         EXPECT_EQ(r.status, 2) << r.output;
-        EXPECT_EQ(r.output, "vornfruit: " + c.script + c.says + (c.says.ends_with("MiB") ? "; a script is a short text file\n" : "\n"));
+        EXPECT_EQ(r.output, "vornfruit: " + c.script + c.says +
+                                (c.says.ends_with("MiB") ? "; a script is a short text file\n" : "\n"));
     }
 }
 
@@ -173,7 +175,8 @@ TEST_F(CommandLineTest, AnInstalledGameFindsItsPicturesBesideItAndNeverInTheSour
     // Pictures gone: one line naming the folder tried, for a window and a picture alike.
     const fs::path bare = Installed(dir_ / "bare", false);
     const std::string tried = (dir_ / "bare" / "share" / "vornfruit" / "assets").string();
-    for (const auto& args : {std::vector<std::string>{"--screenshot", shot}, std::vector<std::string>{"--frames", "5"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"--screenshot", shot}, std::vector<std::string>{"--frames", "5"}}) {
         r = Game(args, bare.string());
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_EQ(r.output, "vornfruit: no complete set of the game's pictures found; tried " + tried + " (no " +
@@ -188,12 +191,13 @@ TEST_F(CommandLineTest, AnInstalledGameFindsItsPicturesBesideItAndNeverInTheSour
     EXPECT_TRUE(HasLine(r.output, "(no " + missing + ")")) << r.output;
 
     // --assets wins, and is the only folder tried when given.
-    r = Game({"--assets", (dir_ / "whole" / "share" / "vornfruit" / "assets").string(), "--screenshot", shot}, bare.string());
+    r = Game({"--assets", (dir_ / "whole" / "share" / "vornfruit" / "assets").string(), "--screenshot", shot},
+             bare.string());
     EXPECT_EQ(r.status, 0) << r.output;
     r = Game({"--assets=" + (dir_ / "nowhere").string(), "--screenshot", shot});
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_EQ(r.output, "vornfruit: no complete set of the game's pictures found; tried " + (dir_ / "nowhere").string() +
-                            " (no " + AssetFolder::Names().front() + ")\n");
+    EXPECT_EQ(r.output, "vornfruit: no complete set of the game's pictures found; tried " +
+                            (dir_ / "nowhere").string() + " (no " + AssetFolder::Names().front() + ")\n");
 }
 
 TEST(AssetFolder, TheBuildFolderFallsBackToTheSourceTreeAndNothingElseDoes) {

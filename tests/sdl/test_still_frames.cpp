@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "backend/sdl/Offscreen.h"
-#include "platform/Sprite.h"
-#include "platform/UI.h"
 #include "content/Build.h"
 #include "content/Content.h"
 #include "content/LobbyTemplate.h"
-#include "slot_core/GsData.h"
+#include "platform/Sprite.h"
+#include "platform/UI.h"
 #include "sdl/SdlTestUtil.h"
+#include "slot_core/GsData.h"
 #include "support/Harness.h"
 
 namespace {
@@ -88,13 +88,22 @@ TEST(StillFrames, EveryChangeADrawingShowsChangesTheFingerprint) {
     };
     const Change changes[] = {
         {"text", [](Scene& s) { s.text->text = "10,001"; }},
-        {"text colour", [](Scene& s) { s.text->color = {1, 0, 0, 1}; }},
+        {"text colour",
+         [](Scene& s) {
+             s.text->color = {1, 0, 0, 1};
+         }},
         {"text size", [](Scene& s) { s.text->fontSize = 30; }},
         {"text outline", [](Scene& s) { s.text->outlineWidth = 2; }},
         {"sprite", [](Scene& s) { s.image->sprite = Sprite::Get("btn_spin_pressed"); }},
-        {"tint", [](Scene& s) { s.image->color = {1, 1, 1, 0.5f}; }},
+        {"tint",
+         [](Scene& s) {
+             s.image->color = {1, 1, 1, 0.5f};
+         }},
         {"position", [](Scene& s) { s.image->gameObject()->localPosition.x += 1; }},
-        {"scale", [](Scene& s) { s.root->localScale = {1.01f, 1, 1}; }},
+        {"scale",
+         [](Scene& s) {
+             s.root->localScale = {1.01f, 1, 1};
+         }},
         {"hidden", [](Scene& s) { s.text->gameObject()->SetActive(false); }},
         {"disabled", [](Scene& s) { s.image->enabled = false; }},
     };

@@ -3,11 +3,11 @@
 // tests/tools/data/math_report_reduced.json: long arrays by their length and
 // ends, times by their place).
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -25,7 +25,9 @@ std::string Stdout(const std::string& command) {
     return out;
 }
 
-bool IsTime(const std::string& key) { return key == "exact_seconds" || key == "seconds" || key == "spins_per_second"; }
+bool IsTime(const std::string& key) {
+    return key == "exact_seconds" || key == "seconds" || key == "spins_per_second";
+}
 
 // The report as kept: arrays longer than 8 as their length, first 4 and
 // last 4 items; times as "<time>".
@@ -73,12 +75,14 @@ void ExpectSame(const Json& want, const Json& got, const std::string& path) {
 }
 
 TEST(MathJson, ReportParsesAndKeepsItsFieldsAndValues) {
-    const std::string out = Stdout(std::string(VF_BINARY_DIR) +
-                                   "/vornfruit-math --json --no-progress --workers 2 --simulate=100k --stakes 100,1000");
+    const std::string out =
+        Stdout(std::string(VF_BINARY_DIR) +
+               "/vornfruit-math --json --no-progress --workers 2 --simulate=100k --stakes 100,1000");
     ASSERT_FALSE(out.empty());
     const Json report = Json::parse(out, nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << "not JSON: " << out.substr(0, 200);
-    for (const Json* t : {&report["exact_seconds"], &report["simulation"]["seconds"], &report["simulation"]["spins_per_second"]}) {
+    for (const Json* t :
+         {&report["exact_seconds"], &report["simulation"]["seconds"], &report["simulation"]["spins_per_second"]}) {
         EXPECT_TRUE(t->is_number() && t->get<double>() >= 0) << *t;
     }
 

@@ -4,13 +4,12 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -414,7 +413,9 @@ std::string ToJson(const Options& opt, const ExactReport& r, const std::vector<C
         const auto& o = compare[0].odds;
         Json lines = Json::array();
         for (double p : o.line) lines.push_back(Number(p));
-        cmp["turn"] = {{"won", Number(o.win)}, {"drawn", Number(o.draw)}, {"lost", Number(o.lose)},
+        cmp["turn"] = {{"won", Number(o.win)},
+                       {"drawn", Number(o.draw)},
+                       {"lost", Number(o.lose)},
                        {"line_by_type", std::move(lines)}};
     }
     Json& stakes = cmp["stakes"] = Json::array();

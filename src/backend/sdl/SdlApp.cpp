@@ -139,7 +139,8 @@ bool OpenGlIsSoftwareOnly() {
 int RefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     return 60;
 }
 
@@ -228,7 +229,8 @@ bool App::Start() {
     // SDL's software renderer draws a frame here in about a millisecond.
     // (No need to ask when the video driver has no screen; SDL says so below.)
     const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
-    const bool screenless = videoDriver && (std::strcmp(videoDriver, "dummy") == 0 || std::strcmp(videoDriver, "offscreen") == 0);
+    const bool screenless =
+        videoDriver && (std::strcmp(videoDriver, "dummy") == 0 || std::strcmp(videoDriver, "offscreen") == 0);
     softwareGl_ = options_.renderer == RendererChoice::Auto && !screenless && OpenGlIsSoftwareOnly();
     if (softwareGl_) Log::Info("OpenGL here is a software rasteriser; drawing with SDL's software renderer");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -281,11 +283,13 @@ bool App::CreateWindowAndRenderer(int w, int h, Uint32 flags) {
     // An OpenGL window from the start: the default renderer would otherwise
     // re-create the window, which costs a hide, a show and their waits.
     const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    bool software = options_.renderer == RendererChoice::Software ||
-                    (options_.renderer == RendererChoice::Auto && driverHint && std::strcmp(driverHint, "software") == 0) ||
-                    (options_.renderer == RendererChoice::Auto && softwareGl_);
+    bool software =
+        options_.renderer == RendererChoice::Software ||
+        (options_.renderer == RendererChoice::Auto && driverHint && std::strcmp(driverHint, "software") == 0) ||
+        (options_.renderer == RendererChoice::Auto && softwareGl_);
     if (!software) {
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+        window_ =
+            SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
         if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
             Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -361,7 +365,8 @@ void App::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) RememberWindowedSize();
     // The window system may have lost what was shown (exposed, resized, moved to another display).
     redraw_ = true;
-    if (e.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || e.event == SDL_WINDOWEVENT_MOVED) refreshRate_ = RefreshRate(window_);
+    if (e.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || e.event == SDL_WINDOWEVENT_MOVED)
+        refreshRate_ = RefreshRate(window_);
 }
 
 void App::HandleEvent(const SDL_Event& e) {
