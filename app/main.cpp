@@ -167,7 +167,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& opt) {
         for (const auto& [given, flag] :
              {std::pair{!opt.script.empty(), "--script"}, std::pair{!opt.screenshot.empty(), "--screenshot"},
               std::pair{raw.screenshotFrame.has_value(), "--screenshot-frame"},
-              std::pair{opt.fullscreen, "--fullscreen"}, std::pair{raw.renderer.has_value(), "--renderer"}}) {
+              std::pair{opt.fullscreen, "--fullscreen"}, std::pair{raw.renderer.has_value(), "--renderer"},
+              std::pair{raw.assets.has_value(), "--assets"}}) {
             if (given) return UsageError(std::string(flag) + " needs a window or a picture; --headless draws nothing");
         }
         // A run without a window ends by itself; nobody could close it.

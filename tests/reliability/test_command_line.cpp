@@ -92,6 +92,7 @@ TEST_F(CommandLineTest, WhatTheChosenFrontEndCannotDoIsRefusedWithCode2AndAUsage
         {{"--headless", "--frames", "5", "--screenshot-frame", "3"}, "--screenshot-frame needs a window or a picture"},
         {{"--headless", "--frames", "5", "--fullscreen"}, "--fullscreen needs a window or a picture"},
         {{"--headless", "--frames", "5", "--renderer", "gpu"}, "--renderer needs a window or a picture"},
+        {{"--headless", "--frames", "5", "--assets", "/x"}, "--assets needs a window or a picture"},
         {{"--soak", "5", "--script", script}, "--script needs a window or a picture"},
         {{"--screenshot-frame", "5"}, "--screenshot-frame needs --screenshot FILE"},
         {{"--renderer", "vulkan"}, "--renderer is software or gpu"},
