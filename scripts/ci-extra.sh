@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The longer checks, run by scripts/test.sh after the main suite: the suite
-# under sanitizers, the soak run and the fuzz targets.
+# under sanitizers, the soak run, the Debian package, the idle window and the
+# fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ci-lib.sh
@@ -25,6 +26,12 @@ cmake --build --preset release -j "$jobs" --target vornfruit
 soak_dir=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 ./build/release/vornfruit --headless --soak 100000 --seed 20261222 --data-dir "$soak_dir"
 rm -rf "$soak_dir"
+
+step "Debian package: built, validated, and the game run from it unpacked"
+bash scripts/check-package.sh
+
+step "the lobby at rest in a window (Xvfb): CPU share and memory"
+bash bench/idle_window.sh build/release/vornfruit
 
 step "fuzz targets (bounded time each)"
 cmake --preset fuzz >/dev/null

@@ -3,7 +3,7 @@
 # display needed), by playing docs/scenarios/readme-shots.txt with a fixed seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh play
 cmake --preset release >/dev/null
 cmake --build --preset release --target vornfruit
 data=$(mktemp -d)

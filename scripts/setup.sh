@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test.
+# Installs the Debian packages that are missing, for a purpose:
+#   scripts/setup.sh play   building and running the game (scripts/play.sh)
+#   scripts/setup.sh test   that, plus the tests, sanitizers, fuzzing,
+#                           benchmarks and package checks (scripts/test.sh)
 # Run as root (or with sudo); otherwise it prints the one command to run.
 set -euo pipefail
 
+purpose=${1:-test}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   librsvg2-dev libfontconfig-dev fonts-wqy-microhei
   libsqlite3-dev nettle-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb desktop-file-utils
+  libcli11-dev libspdlog-dev nlohmann-json3-dev
 )
+case "$purpose" in
+  play) ;;
+  test)
+    PACKAGES+=(
+      libgtest-dev libgmock-dev libbenchmark-dev  # the suite and the benchmarks
+      clang libclang-rt-14-dev                    # fuzz targets and their sanitizer runtime
+      xvfb xauth                                  # a display for the idle measurement
+      desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin man-db  # the package checks
+    )
+    ;;
+  *)
+    echo "usage: scripts/setup.sh play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

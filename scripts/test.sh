@@ -6,7 +6,7 @@
 #   scripts/test.sh --quick   just the suite in the ci build
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 source scripts/ci-lib.sh
 
 quick=0

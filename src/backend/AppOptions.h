@@ -5,11 +5,16 @@
 #include <cstdint>
 #include <string>
 
+// How the window draws: Auto picks the GPU unless OpenGL is only a software
+// rasteriser, where SDL's own software renderer is leaner and as fast.
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct AppOptions {
     std::string dataDir;    // save data and log file
     std::string configDir;  // window size and full-screen state
     std::string assetDir;   // SVG sprites
     std::string lang;       // locale tag overriding the process locale ("" = none)
+    RendererChoice renderer = RendererChoice::Auto;
     bool fullscreen = false;
     bool headless = false;
     int64_t frames = -1;         // stop after this many frames (-1: until quit)

@@ -1,9 +1,12 @@
 // Scenario script parser and runner.
 #include "backend/Scenario.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "backend/Shortcuts.h"
@@ -285,14 +288,28 @@ bool Scenario::Parse(std::string_view text, const std::string& source, Scenario&
 }
 
 bool Scenario::Load(const std::string& path, Scenario& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
         return false;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("cannot be read");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return fail("is a folder, not a script");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, out, error);
+    // Read one byte past the bound, so an endless source (a device, a pipe)
+    // is refused rather than read into memory.
+    std::string text;
+    char buf[65536];
+    ssize_t n = 0;
+    while (text.size() <= kMaxScriptBytes && (n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    if (n < 0) return fail("cannot be read");
+    if (text.size() > kMaxScriptBytes) return fail("is larger than 1 MiB; a script is a short text file");
+    return Parse(text, path, out, error);
 }
 
 ScenarioRunner::ScenarioRunner(Scenario scenario, Hooks hooks) : scenario_(std::move(scenario)), hooks_(std::move(hooks)) {}

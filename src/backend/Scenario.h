@@ -77,7 +77,12 @@ public:
     // ("<source>:<line>: <what is wrong>"). On error returns false and
     // leaves out unchanged.
     static bool Parse(std::string_view text, const std::string& source, Scenario& out, std::string* error);
+    // Reads and parses a script file; a folder, or a file over
+    // kMaxScriptBytes, is refused with an error.
     static bool Load(const std::string& path, Scenario& out, std::string* error);
+    // Far above any hand-written scenario (the longest shipped one is a few
+    // KiB), and small enough that /dev/zero or a runaway pipe costs nothing.
+    static constexpr size_t kMaxScriptBytes = 1 << 20;
 
     const std::vector<ScenarioStep>& steps() const { return steps_; }
 

@@ -74,8 +74,14 @@ bool Device::OpenURL(const std::string& url) {
         return true;
     }
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    // The browser gets no descriptor of ours, whatever was opened without
+    // close-on-exec by a library.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    const int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         Log::Error(std::string("OpenURL: could not start xdg-open: ") + std::strerror(rc));
         return false;

@@ -1,5 +1,7 @@
-// Device log: information and error lines to stderr and the log file.
-// Thread-safe; ad SDK threads write here too. Tests install a capturing sink.
+// Device log: information and error lines to stderr ("I line", "E line")
+// and the log file ("2026-12-24T06:30:00.123Z I line"; at about 1 MB it moves
+// to <name>.1.<ext>, replacing the one before). Thread-safe; ad SDK threads
+// write here too. Tests install a capturing sink.
 #pragma once
 
 #include <functional>
@@ -18,6 +20,8 @@ public:
 
     // Replaces the default stderr sink. An empty sink restores stderr.
     static void SetSink(Sink sink);
+    static constexpr size_t kFileBytes = 1 << 20;
+
     // Also appends every line to this file (empty path: no file).
     static void SetFile(const std::string& path);
     // Silences stderr (the file and any sink still receive lines).

@@ -3,11 +3,14 @@
 // counters, compare-game expected values) and a Monte Carlo check of them.
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -88,50 +91,63 @@ bool ParseList(std::string_view text, std::vector<T>& out) {
     return !out.empty();
 }
 
-bool ParseArgs(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&](std::string_view& v) {
-            if (i + 1 >= argc) return false;
-            v = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (a == "--json") {
-            o.json = true;
-        } else if (a == "--distribution") {
-            o.distribution = true;
-        } else if (a == "--no-progress") {
-            o.progress = false;
-        } else if (a == "--help" || a == "-h") {
-            Usage(stdout);
-            std::exit(0);
-        } else if (a == "--workers") {
-            uint64_t n = 0;
-            if (!value(v) || !ParseCount(v, n) || n < 1 || n > 1024) return false;
-            o.workers = static_cast<int>(n);
-        } else if (a == "--simulate") {
-            if (!value(v) || !ParseCount(v, o.simulate)) return false;
-        } else if (a == "--seed") {
-            if (!value(v) || !ParseCount(v, o.seed)) return false;
-        } else if (a == "--chunk") {
-            if (!value(v) || !ParseCount(v, o.chunk) || o.chunk < 1) return false;
-        } else if (a == "--line-rates") {
-            std::vector<int32_t> rates;
-            if (!value(v) || !ParseList(v, rates) || rates.size() != 10) return false;
-            std::copy(rates.begin(), rates.end(), o.lineRates.begin());
-        } else if (a == "--stakes") {
-            if (!value(v) || !ParseList(v, o.stakes)) return false;
-            for (int64_t s : o.stakes) {
-                if (s < 1) return false;
-            }
-        } else if (a == "--jackpot") {
-            std::vector<int32_t> j;
-            if (!value(v) || !ParseList(v, j) || j.size() != 1 || j[0] < 0) return false;
-            o.jackpot = j[0];
-        } else {
-            return false;
+// Fills o from the command line; false (with why) on bad usage. Each value
+// is checked by this tool's own rules: counts take k, M or G suffixes.
+bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
+    CLI::App app("Vorn Fruit slot math", "vornfruit-math");
+    app.set_help_flag();  // the tool's own help text
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    bool help = false, noProgress = false;
+    std::optional<std::string> workers, simulate, seed, chunk, lineRates, stakes, jackpot;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--json", o.json);
+    app.add_flag("--distribution", o.distribution);
+    app.add_flag("--no-progress", noProgress);
+    app.add_option("--workers", workers);
+    app.add_option("--simulate", simulate);
+    app.add_option("--seed", seed);
+    app.add_option("--chunk", chunk);
+    app.add_option("--line-rates", lineRates);
+    app.add_option("--stakes", stakes);
+    app.add_option("--jackpot", jackpot);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        why = e.what();
+        return false;
+    }
+    if (help) {
+        Usage(stdout);
+        std::exit(0);
+    }
+    o.progress = !noProgress;
+    auto bad = [&](const char* flag) {
+        why = std::string("bad value for ") + flag;
+        return false;
+    };
+    if (workers) {
+        uint64_t n = 0;
+        if (!ParseCount(*workers, n) || n < 1 || n > 1024) return bad("--workers");
+        o.workers = static_cast<int>(n);
+    }
+    if (simulate && !ParseCount(*simulate, o.simulate)) return bad("--simulate");
+    if (seed && !ParseCount(*seed, o.seed)) return bad("--seed");
+    if (chunk && (!ParseCount(*chunk, o.chunk) || o.chunk < 1)) return bad("--chunk");
+    if (lineRates) {
+        std::vector<int32_t> rates;
+        if (!ParseList(*lineRates, rates) || rates.size() != 10) return bad("--line-rates");
+        std::copy(rates.begin(), rates.end(), o.lineRates.begin());
+    }
+    if (stakes) {
+        if (!ParseList(*stakes, o.stakes)) return bad("--stakes");
+        for (int64_t s : o.stakes) {
+            if (s < 1) return bad("--stakes");
         }
+    }
+    if (jackpot) {
+        std::vector<int32_t> j;
+        if (!ParseList(*jackpot, j) || j.size() != 1 || j[0] < 0) return bad("--jackpot");
+        o.jackpot = j[0];
     }
     return true;
 }
@@ -322,216 +338,130 @@ void PrintSimulation(const SimReport& s) {
 
 // ---- JSON ----------------------------------------------------------------
 
-class Json {
-public:
-    void Open(char c) { Sep(); out_ += c; first_ = true; }
-    void Close(char c) { out_ += c; first_ = false; }
-    void Key(const std::string& k) { Sep(); Str(k); out_ += ':'; first_ = true; }
-    void Num(double v) {
-        Sep();
-        if (!std::isfinite(v)) {
-            out_ += "null";
-            return;
-        }
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        out_ += buf;
-    }
-    void Int(long long v) { Sep(); out_ += std::to_string(v); }
-    void Raw(const std::string& v) { Sep(); out_ += v; }
-    void Text(const std::string& v) { Sep(); Str(v); }
-    void Bool(bool v) { Sep(); out_ += v ? "true" : "false"; }
-    template <class F>
-    void Field(const std::string& k, F&& f) { Key(k); f(); }
-    const std::string& str() const { return out_; }
+// Fields in the order they are written; a number that is not finite is null,
+// and a whole one is written without a fraction ("1", not "1.0"), as the
+// report always has.
+using Json = nlohmann::ordered_json;
 
-private:
-    void Sep() {
-        if (!first_) out_ += ',';
-        first_ = false;
-    }
-    void Str(const std::string& s) {
-        out_ += '"';
-        for (char c : s) {
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += c;
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out_ += buf;
-            } else {
-                out_ += c;
-            }
-        }
-        out_ += '"';
-    }
-    std::string out_;
-    bool first_ = true;
-};
+Json Number(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0) return static_cast<long long>(v);
+    return v;
+}
 
-void JsonDistribution(Json& j, const WinDistribution& d) {
-    j.Open('{');
-    j.Key("hit_frequency"); j.Num(d.HitRate());
-    j.Key("big_win_probability"); j.Num(d.BigRate());
-    j.Key("nine_equal_cells_probability"); j.Num(d.AllEqualRate());
-    j.Key("rtp"); j.Num(d.Rtp());
-    j.Key("rtp_exact"); j.Text(d.RtpFraction());
-    j.Key("mean_win_line_bets"); j.Num(d.Mean());
-    j.Key("std_dev_line_bets"); j.Num(d.StdDev());
-    j.Key("max_win_line_bets"); j.Int(d.MaxWin());
-    j.Key("total_weight"); j.Text(ToString(d.total));
-    j.Key("windows_evaluated"); j.Text(ToString(d.evaluations));
-    j.Key("distribution");
-    j.Open('[');
+Json JsonDistribution(const WinDistribution& d) {
+    Json out = {
+        {"hit_frequency", Number(d.HitRate())},
+        {"big_win_probability", Number(d.BigRate())},
+        {"nine_equal_cells_probability", Number(d.AllEqualRate())},
+        {"rtp", Number(d.Rtp())},
+        {"rtp_exact", d.RtpFraction()},
+        {"mean_win_line_bets", Number(d.Mean())},
+        {"std_dev_line_bets", Number(d.StdDev())},
+        {"max_win_line_bets", static_cast<long long>(d.MaxWin())},
+        {"total_weight", ToString(d.total)},
+        {"windows_evaluated", ToString(d.evaluations)},
+    };
+    Json& dist = out["distribution"] = Json::array();
     for (const auto& [win, w] : d.weights) {
-        j.Open('{');
-        j.Key("win"); j.Int(win);
-        j.Key("weight"); j.Text(ToString(w));
-        j.Key("probability"); j.Num(static_cast<double>(w) / static_cast<double>(d.total));
-        j.Close('}');
+        dist.push_back({{"win", static_cast<long long>(win)},
+                        {"weight", ToString(w)},
+                        {"probability", Number(static_cast<double>(w) / static_cast<double>(d.total))}});
     }
-    j.Close(']');
-    j.Close('}');
+    return out;
 }
 
 std::string ToJson(const Options& opt, const ExactReport& r, const std::vector<CompareReport>& compare,
                    const SimReport* sim) {
-    Json j;
-    j.Open('{');
-    j.Key("exact_seconds"); j.Num(r.seconds);
-    j.Key("workers"); j.Int(r.workers);
-    j.Key("symmetry_reduction"); j.Bool(r.usedSymmetry);
-    j.Key("kinds");
-    j.Open('{');
     const char* keys[] = {"normal", "forced_line", "nine_different", "all_same"};
-    for (int t = 0; t < kSpinKinds; ++t) {
-        j.Key(keys[t]);
-        JsonDistribution(j, r.kinds[t]);
-    }
-    j.Close('}');
-    j.Key("forced_line_by_line");
-    j.Open('[');
-    for (const auto& d : r.forcedByLine) JsonDistribution(j, d);
-    j.Close(']');
-    const auto& lr = r.longRun;
-    j.Key("long_run");
-    j.Open('{');
-    j.Key("rtp"); j.Num(lr.rtp);
-    j.Key("hit_frequency"); j.Num(lr.hitRate);
-    j.Key("big_win_frequency"); j.Num(lr.bigRate);
-    j.Key("mean_win_line_bets"); j.Num(lr.meanWin);
-    j.Key("std_dev_line_bets"); j.Num(lr.stdDev);
-    j.Key("nine_different_rate"); j.Num(lr.nineDifferentRate);
-    j.Key("nine_equal_cells_rate"); j.Num(lr.allEqualRate);
-    j.Key("after_five_losses_rate"); j.Num(lr.afterFiveLossesRate);
-    j.Key("longest_losing_streak"); j.Int(lr.longestStreak);
-    j.Key("kind_share");
-    j.Open('{');
-    for (int t = 0; t < kSpinKinds; ++t) {
-        j.Key(keys[t]);
-        j.Num(lr.kindShare[t]);
-    }
-    j.Close('}');
-    j.Key("losing_streaks");
-    j.Open('[');
-    for (size_t n = 1; n < lr.streakShare.size(); ++n) {
-        j.Open('{');
-        j.Key("length"); j.Int(static_cast<long long>(n));
-        j.Key("share"); j.Num(lr.streakShare[n]);
-        j.Key("per_spin"); j.Num(lr.streakEndRate[n]);
-        j.Close('}');
-    }
-    j.Close(']');
-    j.Key("distribution");
-    j.Open('[');
-    for (const auto& [win, p] : r.longRunDistribution) {
-        j.Open('{');
-        j.Key("win"); j.Int(win);
-        j.Key("probability"); j.Num(p);
-        j.Close('}');
-    }
-    j.Close(']');
-    j.Close('}');
+    Json j = {{"exact_seconds", Number(r.seconds)}, {"workers", r.workers}, {"symmetry_reduction", r.usedSymmetry}};
+    Json& kinds = j["kinds"] = Json::object();
+    for (int t = 0; t < kSpinKinds; ++t) kinds[keys[t]] = JsonDistribution(r.kinds[t]);
+    Json& byLine = j["forced_line_by_line"] = Json::array();
+    for (const auto& d : r.forcedByLine) byLine.push_back(JsonDistribution(d));
 
-    j.Key("compare");
-    j.Open('{');
-    j.Key("line_rates");
-    j.Open('[');
-    for (int32_t v : opt.lineRates) j.Int(v);
-    j.Close(']');
-    j.Key("line_rates_are_default"); j.Bool(opt.lineRates == kDefaultLineRates);
-    j.Key("jackpot"); j.Int(opt.jackpot);
+    const auto& lr = r.longRun;
+    Json longRun = {
+        {"rtp", Number(lr.rtp)},
+        {"hit_frequency", Number(lr.hitRate)},
+        {"big_win_frequency", Number(lr.bigRate)},
+        {"mean_win_line_bets", Number(lr.meanWin)},
+        {"std_dev_line_bets", Number(lr.stdDev)},
+        {"nine_different_rate", Number(lr.nineDifferentRate)},
+        {"nine_equal_cells_rate", Number(lr.allEqualRate)},
+        {"after_five_losses_rate", Number(lr.afterFiveLossesRate)},
+        {"longest_losing_streak", static_cast<long long>(lr.longestStreak)},
+    };
+    Json& share = longRun["kind_share"] = Json::object();
+    for (int t = 0; t < kSpinKinds; ++t) share[keys[t]] = Number(lr.kindShare[t]);
+    Json& streaks = longRun["losing_streaks"] = Json::array();
+    for (size_t n = 1; n < lr.streakShare.size(); ++n) {
+        streaks.push_back({{"length", static_cast<long long>(n)},
+                           {"share", Number(lr.streakShare[n])},
+                           {"per_spin", Number(lr.streakEndRate[n])}});
+    }
+    Json& longDist = longRun["distribution"] = Json::array();
+    for (const auto& [win, p] : r.longRunDistribution) {
+        longDist.push_back({{"win", static_cast<long long>(win)}, {"probability", Number(p)}});
+    }
+    j["long_run"] = std::move(longRun);
+
+    Json cmp = {{"line_rates", opt.lineRates},
+                {"line_rates_are_default", opt.lineRates == kDefaultLineRates},
+                {"jackpot", opt.jackpot}};
     if (!compare.empty()) {
         const auto& o = compare[0].odds;
-        j.Key("turn");
-        j.Open('{');
-        j.Key("won"); j.Num(o.win);
-        j.Key("drawn"); j.Num(o.draw);
-        j.Key("lost"); j.Num(o.lose);
-        j.Key("line_by_type");
-        j.Open('[');
-        for (double p : o.line) j.Num(p);
-        j.Close(']');
-        j.Close('}');
+        Json lines = Json::array();
+        for (double p : o.line) lines.push_back(Number(p));
+        cmp["turn"] = {{"won", Number(o.win)},
+                       {"drawn", Number(o.draw)},
+                       {"lost", Number(o.lose)},
+                       {"line_by_type", std::move(lines)}};
     }
-    j.Key("stakes");
-    j.Open('[');
+    Json& stakes = cmp["stakes"] = Json::array();
     for (const auto& c : compare) {
-        j.Open('{');
-        j.Key("stake"); j.Int(c.stake);
-        j.Key("strategies");
-        j.Open('[');
+        Json strategies = Json::array();
         for (const auto& s : c.strategies) {
-            j.Open('{');
-            j.Key("name"); j.Text(s.name);
-            j.Key("expected_over_stake"); j.Num(s.expected);
-            j.Key("bust_chance"); j.Num(s.bustChance);
-            j.Key("mean_turns"); j.Num(s.meanTurns);
-            j.Key("unresolved"); j.Num(s.residual);
-            j.Close('}');
+            strategies.push_back({{"name", s.name},
+                                  {"expected_over_stake", Number(s.expected)},
+                                  {"bust_chance", Number(s.bustChance)},
+                                  {"mean_turns", Number(s.meanTurns)},
+                                  {"unresolved", Number(s.residual)}});
         }
-        j.Close(']');
-        j.Close('}');
+        stakes.push_back({{"stake", static_cast<long long>(c.stake)}, {"strategies", std::move(strategies)}});
     }
-    j.Close(']');
-    j.Close('}');
+    j["compare"] = std::move(cmp);
 
     if (sim) {
-        j.Key("simulation");
-        j.Open('{');
-        j.Key("ok"); j.Bool(sim->ok);
-        j.Key("spins"); j.Int(static_cast<long long>(sim->spins));
-        j.Key("chunks"); j.Int(static_cast<long long>(sim->chunks));
-        j.Key("seed"); j.Int(static_cast<long long>(opt.seed));
-        j.Key("workers"); j.Int(sim->workers);
-        j.Key("seconds"); j.Num(sim->seconds);
-        j.Key("spins_per_second"); j.Num(sim->spins / sim->seconds);
-        j.Key("longest_losing_streak"); j.Int(sim->longestStreak);
-        j.Key("estimates");
-        j.Open('[');
+        Json estimates = Json::array();
         for (const auto& e : sim->estimates) {
-            j.Open('{');
-            j.Key("name"); j.Text(e.name);
-            j.Key("exact"); j.Num(e.exact);
-            j.Key("estimate"); j.Num(e.estimate);
-            j.Key("ci95_low"); j.Num(e.low);
-            j.Key("ci95_high"); j.Num(e.high);
-            j.Key("exact_outside_ci"); j.Bool(e.outside);
-            j.Close('}');
+            estimates.push_back({{"name", e.name},
+                                 {"exact", Number(e.exact)},
+                                 {"estimate", Number(e.estimate)},
+                                 {"ci95_low", Number(e.low)},
+                                 {"ci95_high", Number(e.high)},
+                                 {"exact_outside_ci", e.outside}});
         }
-        j.Close(']');
-        j.Close('}');
+        j["simulation"] = {{"ok", sim->ok},
+                           {"spins", static_cast<long long>(sim->spins)},
+                           {"chunks", static_cast<long long>(sim->chunks)},
+                           {"seed", static_cast<long long>(opt.seed)},
+                           {"workers", sim->workers},
+                           {"seconds", Number(sim->seconds)},
+                           {"spins_per_second", Number(sim->spins / sim->seconds)},
+                           {"longest_losing_streak", static_cast<long long>(sim->longestStreak)},
+                           {"estimates", std::move(estimates)}};
     }
-    j.Close('}');
-    return j.str() + "\n";
+    return j.dump() + "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!ParseArgs(argc, argv, opt)) {
+    std::string why;
+    if (!ParseArgs(argc, argv, opt, why)) {
+        std::fprintf(stderr, "vornfruit-math: %s\n", why.c_str());
         Usage(stderr);
         return 2;
     }

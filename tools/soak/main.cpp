@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,23 +41,29 @@ bool ParseSeed(std::string_view text, uint64_t& out) {
 int main(int argc, char** argv) {
     AppOptions opt;
     opt.headless = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (arg == "--spins") {
-            if (!hasValue || !ParseCount(argv[++i], opt.soak) || opt.soak < 1)
-                return Usage("--spins needs a positive whole number");
-        } else if (arg == "--seed") {
-            if (!hasValue || !ParseSeed(argv[++i], opt.seed)) return Usage("--seed needs a whole number");
-        } else if (arg == "--data-dir") {
-            if (!hasValue || std::string_view(argv[i + 1]).empty()) return Usage("--data-dir needs a folder");
-            opt.dataDir = argv[++i];
-        } else {
-            return Usage("unknown option '" + std::string(arg) + "'");
-        }
+    CLI::App app("Vorn Fruit soak", "vornfruit-soak");
+    app.set_help_flag();  // the tool's own help text
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    bool help = false;
+    std::optional<std::string> spins, seed, dataDir;
+    app.add_flag("-h,--help", help);
+    app.add_option("--spins", spins);
+    app.add_option("--seed", seed);
+    app.add_option("--data-dir", dataDir);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return Usage(e.what());
+    }
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (spins && (!ParseCount(*spins, opt.soak) || opt.soak < 1)) return Usage("--spins needs a positive whole number");
+    if (seed && !ParseSeed(*seed, opt.seed)) return Usage("--seed needs a whole number");
+    if (dataDir) {
+        if (dataDir->empty()) return Usage("--data-dir needs a folder");
+        opt.dataDir = *dataDir;
     }
     if (opt.soak < 1) return Usage("--spins is required");
     ::umask(077);

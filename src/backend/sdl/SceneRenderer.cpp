@@ -70,6 +70,24 @@ bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string assetDir)
     : renderer_(renderer), sprites_(renderer, std::move(assetDir)), texts_(renderer) {}
 
+void SceneRenderer::Mix(const void* data, size_t size) {
+    // FNV-1a: cheap, and a changed picture changes it.
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) fingerprint_ = (fingerprint_ ^ p[i]) * 1099511628211ull;
+}
+
+uint64_t SceneRenderer::Fingerprint(int outW, int outH) {
+    viewport_ = Viewport::Fit(outW, outH);
+    recording_ = true;
+    fingerprint_ = 14695981039346656037ull;
+    Mix(&outW, sizeof outW);
+    Mix(&outH, sizeof outH);
+    DrawScene();
+    DrawAdOverlays();
+    recording_ = false;
+    return fingerprint_;
+}
+
 void SceneRenderer::Render(int outW, int outH) {
     viewport_ = Viewport::Fit(outW, outH);
     stats_ = {};
@@ -100,12 +118,21 @@ void SceneRenderer::DrawScene() {
     const SDL_FRect screen = ToPixels({0, 0, kLogicalWidth, kLogicalHeight});
     SDL_Rect clip{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
                   static_cast<int>(std::lround(screen.w)), static_cast<int>(std::lround(screen.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(&clip);
     // Index loop: the root list does not change while drawing, but keep it
     // cheap and safe against a destroyed root still being listed.
     const auto& roots = Engine::Instance().Roots();
     for (size_t i = 0; i < roots.size(); ++i) DrawObject(*roots[i], &clip);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
+}
+
+void SceneRenderer::SetClip(const SDL_Rect* clip) {
+    if (recording_) {
+        const SDL_Rect none{};
+        Mix(clip ? clip : &none, sizeof(SDL_Rect));
+    } else {
+        SDL_RenderSetClipRect(renderer_, clip);
+    }
 }
 
 void SceneRenderer::DrawAdOverlays() { AdOverlayView::Draw(*this); }
@@ -132,17 +159,22 @@ void SceneRenderer::DrawObject(GameObject& obj, const SDL_Rect* clip) {
         mine = {x0, y0, static_cast<int>(std::lround(f.x + f.w)) - x0, static_cast<int>(std::lround(f.y + f.h)) - y0};
         if (clip && !SDL_IntersectRect(clip, &mine, &mine)) return;
         if (mine.w <= 0 || mine.h <= 0) return;
-        SDL_RenderSetClipRect(renderer_, &mine);
+        SetClip(&mine);
         childClip = &mine;
         ++stats_.clipped;
     }
     for (const auto& child : obj.children()) DrawObject(*child, childClip);
-    if (mask) SDL_RenderSetClipRect(renderer_, clip);
+    if (mask) SetClip(clip);
 }
 
 void SceneRenderer::FillRect(const LogicalRect& r, Color c) {
     if (c.a <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
     const SDL_FRect d = ToPixels(r);
+    if (recording_) {
+        Mix(&d, sizeof d);
+        Mix(&c, sizeof c);
+        return;
+    }
     const uint8_t a = ToByte(c.a);
     SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), a);
@@ -155,6 +187,12 @@ void SceneRenderer::DrawSprite(const Sprite* sprite, const LogicalRect& r, Color
     const SDL_FRect d = ToPixels(r);
     const int w = static_cast<int>(std::lround(d.w)), h = static_cast<int>(std::lround(d.h));
     if (w < 1 || h < 1) return;
+    if (recording_) {
+        Mix(&sprite, sizeof sprite);
+        Mix(&d, sizeof d);
+        Mix(&tint, sizeof tint);
+        return;
+    }
     SpriteCache::Lookup tex;
     if (!sprites_.Get(sprite, w, h, tex)) {
         FillRect(r, {1, 0, 1, tint.a});  // missing art shows up, loudly
@@ -186,6 +224,14 @@ void SceneRenderer::DrawImage(GameObject& obj, Image& image) {
 }
 
 void SceneRenderer::DrawLabel(const std::string& text, Vector2 centre, int fontSize, Color c, bool bold) {
+    if (recording_) {
+        Mix(text.data(), text.size());
+        Mix(&centre, sizeof centre);
+        Mix(&fontSize, sizeof fontSize);
+        Mix(&c, sizeof c);
+        Mix(&bold, sizeof bold);
+        return;
+    }
     TextRenderer::Line line;
     const int px = static_cast<int>(std::lround(static_cast<float>(fontSize) * viewport_.scale));
     if (px < 1 || !texts_.RenderLine(text, px, bold, 0, line)) return;
@@ -203,6 +249,20 @@ void SceneRenderer::DrawText(GameObject& obj, Text& text) {
     const std::vector<UIVertex>& mesh = text.Mesh();
     const Vector3 pos = obj.position();
     const Vector3 scale = obj.lossyScale();
+    if (recording_) {
+        // Everything the drawing below reads.
+        Mix(text.text.data(), text.text.size());
+        Mix(mesh.data(), mesh.size() * sizeof(UIVertex));
+        Mix(&pos, sizeof pos);
+        Mix(&scale, sizeof scale);
+        Mix(&text.fontSize, sizeof text.fontSize);
+        Mix(&text.bold, sizeof text.bold);
+        Mix(&text.alignment, sizeof text.alignment);
+        Mix(&text.outlineWidth, sizeof text.outlineWidth);
+        Mix(&text.outlineColor, sizeof text.outlineColor);
+        Mix(&text.color, sizeof text.color);
+        return;
+    }
     const float s = viewport_.scale;
     const float ax = std::fabs(scale.x), ay = std::fabs(scale.y);
     if (ax <= 0 || ay <= 0) return;

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "backend/sdl/SpriteCache.h"
@@ -36,6 +38,10 @@ public:
     // Clears to black and draws the scene and the ad overlays for an output
     // of outW x outH pixels (does not present).
     void Render(int outW, int outH);
+    // A hash of everything Render would draw for that output, drawing
+    // nothing: the same value means the same picture, so a frame that
+    // would repeat the last one need not be drawn.
+    uint64_t Fingerprint(int outW, int outH);
 
     void DrawScene();
     void DrawAdOverlays();
@@ -60,6 +66,8 @@ private:
     void DrawObject(GameObject& obj, const SDL_Rect* clip);
     void DrawImage(GameObject& obj, Image& image);
     void DrawText(GameObject& obj, Text& text);
+    void SetClip(const SDL_Rect* clip);
+    void Mix(const void* data, size_t size);
     SDL_FRect ToPixels(const LogicalRect& r) const;
     LogicalRect WorldRect(const GameObject& obj) const;
 
@@ -68,4 +76,6 @@ private:
     SpriteCache sprites_;
     TextRenderer texts_;
     Stats stats_;
+    bool recording_ = false;
+    uint64_t fingerprint_ = 0;
 };

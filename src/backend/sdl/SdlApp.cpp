@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,11 +40,16 @@ constexpr const char* kTitle = "Vorn Fruit";
 constexpr const char* kWindowClass = "vornfruit";
 // A long stall (a debugger, a dragged window) must not fast-forward the game.
 constexpr double kMaxFrameSeconds = 0.1;
+// While the picture stands still the game's logic still runs, this often,
+// to notice the next change (a timer, an ad's countdown); input wakes it at once.
+constexpr Uint32 kIdleWakeMs = 50;
+// Frames the picture must repeat before the loop starts waiting.
+constexpr int kFramesBeforeIdle = 2;
 
 // Milliseconds since this process started (from the kernel's record of its
 // start, so the time before main counts too); -1 when unknown.
 long MillisecondsSinceLaunch() {
-    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    std::FILE* f = std::fopen("/proc/self/stat", "re");
     if (!f) return -1;
     char buf[1024];
     const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
@@ -83,6 +92,58 @@ const char* ShortcutKey(const SDL_Keysym& key) {
     }
 }
 
+// True when the current OpenGL context draws on the CPU (Mesa's llvmpipe or
+// softpipe, or another software rasteriser).
+bool CurrentGlIsSoftware() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get && SDL_GL_GetCurrentContext() ? get(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("Software Rasterizer") != std::string::npos || n.find("SWR") != std::string::npos;
+}
+
+// Asks a short-lived child whether OpenGL here is only a software
+// rasteriser. In a child, because such a driver (with its compiler, more
+// memory than the whole game) stays mapped once loaded, even after its
+// window is gone. Called before SDL starts and before the game's threads.
+bool OpenGlIsSoftwareOnly() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        char answer = '0';
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (w && SDL_GL_CreateContext(w)) answer = CurrentGlIsSoftware() ? '1' : '0';
+        }
+        (void)!::write(fds[1], &answer, 1);
+        ::_exit(0);  // no exit handlers: they belong to the parent
+    }
+    ::close(fds[1]);
+    char answer = '0';
+    if (pid > 0) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 5000) == 1) (void)!::read(fds[0], &answer, 1);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ::close(fds[0]);
+    return answer == '1';
+}
+
+// Frames per second the display shows (60 when it does not say).
+int RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 bool IsFullScreenToggle(const SDL_Keysym& key) {
     return key.sym == SDLK_F11 || ((key.mod & KMOD_ALT) && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER));
 }
@@ -116,6 +177,7 @@ public:
 
 private:
     bool Start();
+    bool CreateWindowAndRenderer(int w, int h, Uint32 flags);
     void Shutdown();
     void HandleEvent(const SDL_Event& e);
     void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -128,6 +190,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool ttf_ = false;
     bool vsync_ = false;
+    int refreshRate_ = 60;
+    bool softwareGl_ = false;
+    bool redraw_ = true;  // the window needs a fresh picture whatever the scene shows
     std::unique_ptr<SceneRenderer> scene_;
     SdlAudio audio_;
     PointerRouter pointer_;
@@ -161,6 +226,13 @@ bool App::Start() {
         NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return false;
     }
+    // SDL's software renderer draws a frame here in about a millisecond.
+    // (No need to ask when the video driver has no screen; SDL says so below.)
+    const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool screenless =
+        videoDriver && (std::strcmp(videoDriver, "dummy") == 0 || std::strcmp(videoDriver, "offscreen") == 0);
+    softwareGl_ = options_.renderer == RendererChoice::Auto && !screenless && OpenGlIsSoftwareOnly();
+    if (softwareGl_) Log::Info("OpenGL here is a software rasteriser; drawing with SDL's software renderer");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         NoDisplay(SDL_GetError());
         return false;
@@ -179,21 +251,7 @@ bool App::Start() {
     state_.height = h;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // An OpenGL window from the start: the default renderer would otherwise
-    // re-create the window, which costs a hide, a show and their waits.
-    // (Not when software drawing was asked for: no GL library to load then.)
-    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = renderDriver && std::strcmp(renderDriver, "software") == 0;
-    if (software) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else SDL probes GL for the window surface
-    } else {
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
-    }
-    if (!window_) window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window_) {
-        NoDisplay(SDL_GetError());
-        return false;
-    }
+    if (!CreateWindowAndRenderer(w, h, flags)) return false;
     // --fullscreen is for this run; only F11 changes what is remembered.
     rememberFullscreen_ = state_.fullscreen;
     state_.fullscreen = fullscreen;
@@ -201,19 +259,12 @@ bool App::Start() {
     SDL_StopTextInput();  // keys are shortcuts here, not typing: no input-method popups
     SetIcon(window_, options_.assetDir);
 
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) {
-        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) {
-        NoDisplay(SDL_GetError());
-        return false;
-    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info(std::string("renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync"));
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    refreshRate_ = RefreshRate(window_);
+    Log::Info(std::string("renderer ") + info.name + (vsync_ ? " with vsync" : " without vsync") + " at " +
+              std::to_string(refreshRate_) + " Hz");
 
     if (TTF_Init() != 0) {
         Log::Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
@@ -225,6 +276,41 @@ bool App::Start() {
     // that is no trip to the background for the game.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
+    return true;
+}
+
+bool App::CreateWindowAndRenderer(int w, int h, Uint32 flags) {
+    // An OpenGL window from the start: the default renderer would otherwise
+    // re-create the window, which costs a hide, a show and their waits.
+    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software =
+        options_.renderer == RendererChoice::Software ||
+        (options_.renderer == RendererChoice::Auto && driverHint && std::strcmp(driverHint, "software") == 0) ||
+        (options_.renderer == RendererChoice::Auto && softwareGl_);
+    if (!software) {
+        window_ =
+            SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags | SDL_WINDOW_OPENGL);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+            software = true;
+        }
+        if (software) {
+            if (renderer_) SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    }
+    if (software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // else SDL probes GL for the window surface
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window_ || !renderer_) {
+        NoDisplay(SDL_GetError());
+        return false;
+    }
     return true;
 }
 
@@ -277,6 +363,10 @@ void App::HandleWindowEvent(const SDL_WindowEvent& e) {
     appState_.OnWindowEvent(e.event);
     if (appState_.minimised() && !wasMinimised) pointer_.Cancel();
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) RememberWindowedSize();
+    // The window system may have lost what was shown (exposed, resized, moved to another display).
+    redraw_ = true;
+    if (e.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || e.event == SDL_WINDOWEVENT_MOVED)
+        refreshRate_ = RefreshRate(window_);
 }
 
 void App::HandleEvent(const SDL_Event& e) {
@@ -287,10 +377,14 @@ void App::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             HandleWindowEvent(e.window);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+            redraw_ = true;
+            break;
         case SDL_RENDER_DEVICE_RESET:
             // Every texture is gone with the device: start the caches afresh.
             Log::Info("render device reset; redrawing every sprite and text");
             scene_ = std::make_unique<SceneRenderer>(renderer_, options_.assetDir);
+            redraw_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -337,11 +431,15 @@ int App::Run(const std::function<void()>& bootGame) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     int64_t frames = 0;
+    uint64_t shown = 0;  // fingerprint of the picture on screen
+    int still = 0;       // frames in a row that would have drawn it again
     while (!quit_ && !Device::QuitRequested()) {
         SDL_Event e;
-        if (appState_.minimised()) {
-            // Nothing to show: wait for events instead of spinning.
-            if (SDL_WaitEventTimeout(&e, 50)) HandleEvent(e);
+        if (appState_.minimised() || still >= kFramesBeforeIdle) {
+            // Nothing to show, or nothing changing: sleep until input or the
+            // next look at the game. The fixed steps catch up on the time
+            // that passed (each frame's share is capped).
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(kIdleWakeMs))) HandleEvent(e);
         }
         while (SDL_PollEvent(&e)) HandleEvent(e);
         if (quit_ || Device::QuitRequested()) break;
@@ -361,6 +459,14 @@ int App::Run(const std::function<void()>& bootGame) {
 
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const uint64_t picture = scene_->Fingerprint(ow, oh);
+        if (picture == shown && !redraw_) {
+            ++still;
+            continue;
+        }
+        still = 0;
+        shown = picture;
+        redraw_ = false;
         scene_->Render(ow, oh);
         SDL_RenderPresent(renderer_);
         if (frames == 1) {
@@ -369,9 +475,10 @@ int App::Run(const std::function<void()>& bootGame) {
             audio_.Open();
         }
         if (!vsync_) {
-            // No vsync to pace us: about 60 frames a second.
+            // No vsync to pace us: no more frames than the display shows.
+            const double period = 1.0 / refreshRate_;
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
         }
     }
     Log::Info("window closed after " + std::to_string(frames) + " frames");
@@ -386,6 +493,8 @@ int App::Run(const std::function<void()>& bootGame) {
 // --screenshot and --script: fixed frame time, software rendering into a
 // picture, no window, no sound.
 int RunOffscreen(const AppOptions& options, const std::function<void()>& bootGame) {
+    // No desktop behind a picture: note the address instead of starting a browser.
+    Device::SetOpenURLHandler([](const std::string& url) { Log::Info("offscreen: would open " + url); });
     Scenario scenario;
     if (!options.script.empty()) {
         std::string error;

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -73,11 +73,16 @@ std::string WindowState::PathIn(const std::string& configDir) { return configDir
 
 WindowState WindowState::Load(const std::string& configDir) {
     if (configDir.empty()) return {};
-    std::ifstream in(PathIn(configDir), std::ios::binary);
+    // "e": close-on-exec, like every file the game opens.
+    std::FILE* in = std::fopen(PathIn(configDir).c_str(), "rbe");
     if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    std::string text;
+    char buf[4096];
+    size_t n = 0;
+    // A few lines; anything past 64 KiB is not a window state.
+    while (text.size() < 65536 && (n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
+    std::fclose(in);
+    return Parse(text);
 }
 
 bool WindowState::Save(const std::string& configDir) const {
@@ -89,10 +94,11 @@ bool WindowState::Save(const std::string& configDir) const {
     const std::string path = PathIn(configDir);
     const std::string tmp = path + ".tmp";
     {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << Format();
-        out.flush();
-        if (!out) {
+        std::FILE* out = std::fopen(tmp.c_str(), "wbe");
+        const std::string text = Format();
+        const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        const bool closed = out && std::fclose(out) == 0;
+        if (!written || !closed) {
             Log::Error("cannot write " + tmp + "; the window size is not remembered");
             std::remove(tmp.c_str());
             return false;
