@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/Shortcuts.h"
+#include "backend/headless/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/CompareTemplate.h"
 #include "table/TableFixture.h"
@@ -71,6 +72,38 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     EXPECT_EQ(Vorn_Data::MyCoins, before + 400);
     EXPECT_EQ(SavedCredit(), std::to_string(before + 400));
     EXPECT_TRUE(h.Press("BTN_Spin")) << "the table takes presses again";
+}
+
+TEST_F(CompareOnTable, EveryTurnsOutcomeIsStoredInTheFrameItIsShown) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> draws;  // house, player cells 1..3, r (0 forces a line of the next draw)
+    };
+    const Case cases[] = {
+        {"won", {1, 6, 7, 2, 50}},
+        {"drawn", {6, 6, 7, 2, 50}},
+        {"lost", {7, 6, 1, 2, 50}},
+        {"lost on a line", {8, 1, 2, 3, 0, 2}},
+        {"won on a line", {0, 1, 2, 3, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        Open();
+        ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
+        ASSERT_TRUE(RunTo("PA_WaitCompare"));
+        ASSERT_TRUE(h.Press("BTN_Compare"));
+        h.Frame();
+        Cs_VornCompare* game = Compare();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(Pick("BTN_Slt", c.draws));
+        for (int frame = 0; frame < 2000 && game->PlayFlow_B != "PB_Play" && game->PlayFlow_B != "PB_Over"; ++frame) {
+            h.Frame();
+            ASSERT_EQ(CoinInvariant::Check(CoinInvariant::FromSaved(h.store().Saved()), CoinInvariant::OwnedOnShow()),
+                      "")
+                << "frame " << frame << ", compare flow " << game->PlayFlow_B;
+        }
+    }
 }
 
 TEST_F(CompareOnTable, LostCompareCreditsNothing) {
