@@ -26,6 +26,12 @@ constexpr int32_t kBlinksBeforeNetB = 16;
 constexpr int32_t kBlinksAtMost = 100;
 }  // namespace
 
+void Loading::Awake() { live_ = this; }
+
+void Loading::OnDestroy() {
+    if (live_ == this) live_ = nullptr;
+}
+
 void Loading::Start() {
     const SystemLanguage lang = Device::Language();
     GsData::LanguageMode = (lang == SystemLanguage::Chinese || lang == SystemLanguage::ChineseTraditional) ? 0 : 1;
