@@ -19,6 +19,7 @@
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
+#include "util/Saturating.h"
 
 namespace {
 constexpr float kBlinkSeconds = 0.31f;
@@ -47,7 +48,7 @@ void Loading::Start() {
         }
         // A win the last run had not counted in yet is the player's.
         if (const int64_t owed = PendingWin::Take(); owed > 0) {
-            GsData::MyCoins = std::max<int64_t>(GsData::MyCoins, 0) + owed;
+            GsData::MyCoins = SaturatingAdd(std::max<int64_t>(GsData::MyCoins, 0), owed);
             MyTools::SetLong(kCreditKey, GsData::MyCoins);
             PlayerPrefs::Save();
         }
