@@ -102,8 +102,9 @@ void Loading::StepAds() {
     } else if (Pa == "ad_02") {
         if (appOpen->IsShowIngAd() > 2 || Tcnt > kBlinksAtMost) GoLobby();
     } else if (Pa == "ad_03") {
+        // A show network B could not open ends the wait as a skipped one would.
         if (AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped" ||
-            Tcnt > kBlinksAtMost) {
+            AdNetBInfo::Ads_Flow == "Video_ShowAds_Failed" || Tcnt > kBlinksAtMost) {
             Pa = "ad_04";
             AdNetBInfo::Ads_Flow = "";
             AdNetAInfo::IsAdInterstitial_Close = "";

@@ -180,4 +180,6 @@ private:
     void Flow_ExitGame();
     void AdPurposeRewards();
     void PayCoinsReward();
+    // The free-coins button's answer when no rewarded video can be shown.
+    void ShowNoAdNote();
 };

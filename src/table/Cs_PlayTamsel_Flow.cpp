@@ -216,8 +216,10 @@ void Cs_PlayTamsel::Flow_Ads_cnt02() {
 }
 
 namespace {
+// A show network B could not open ends the wait as a skipped one would.
 bool InterstitialBEnded() {
-    return AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped";
+    return AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped" ||
+           AdNetBInfo::Ads_Flow == "Video_ShowAds_Failed";
 }
 }  // namespace
 
@@ -290,12 +292,21 @@ void Cs_PlayTamsel::AdPurposeRewards() {
         if (AdNetAInfo::IsVideoShowed == "Show_Ok") {
             PayCoinsReward();
             AdNetAInfo::IsVideoShowed = "";
+        } else if (AdNetAInfo::IsVideoShowed == "Show_Failed") {
+            AdNetAInfo::IsVideoShowed = "";
+            ShowNoAdNote();
         }
         if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
             AdNetBInfo::Ads_Flow = "";
             PayCoinsReward();
+        } else if (AdNetBInfo::Ads_Flow == "ShowAds_Failed") {
+            // The video asked for could not open: the press still gets its answer.
+            AdNetBInfo::Ads_Flow = "";
+            ShowNoAdNote();
         }
     } else if (Ads::Ads_mode == "Double_Coins") {
+        if (AdNetBInfo::Ads_Flow == "ShowAds_Failed") AdNetBInfo::Ads_Flow = "";
+        if (AdNetAInfo::IsVideoShowed == "Show_Failed") AdNetAInfo::IsVideoShowed = "";
         if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
             AdNetBInfo::Ads_Flow = "";
         } else if (AdNetAInfo::IsVideoShowed == "Show_Ok") {

@@ -120,7 +120,13 @@ protected:
 };
 
 TEST_F(FrameKill, AtEveryFrameTheStoreHandsTheNextLaunchExactlyWhatThePlayerOwnedOnShow) {
+    // The sanitizer builds run it several times slower: a shorter play there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int64_t kFrames = 40000;
+#else
     constexpr int64_t kFrames = 120000;
+#endif
+    constexpr int64_t kScale = 120000 / kFrames;
     h.store().SetString("Vorn_Credit", "2000000");
     h.store().Save();
     UseAds(kAdsA, kAdsB);
@@ -164,11 +170,11 @@ TEST_F(FrameKill, AtEveryFrameTheStoreHandsTheNextLaunchExactlyWhatThePlayerOwne
     EXPECT_EQ(invariantFailures, 0) << firstFailure;
     EXPECT_EQ(counterFailures, 0) << firstCounterFailure;
     // The play reached every place a coin can hide.
-    EXPECT_GE(spins, 800);
-    EXPECT_GE(compares, 200);
+    EXPECT_GE(spins, 800 / kScale);
+    EXPECT_GE(compares, 200 / kScale);
     EXPECT_TRUE(h.LogContains("PA_Compare-->PA_AddCoin"));
     EXPECT_TRUE(h.LogContains("PA_Init-->PA_Ads_cnt02"));
-    EXPECT_GE(rewards, 300);
+    EXPECT_GE(rewards, 300 / kScale);
 
     // The next launch from every committed store, against what was on show.
     std::vector<int64_t> launch;

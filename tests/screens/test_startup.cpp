@@ -222,11 +222,12 @@ TEST_F(StartUp, AdThatNeverEndsReleasesTheScreenAfterHundredBlinks) {
         const char* a;
         const char* b;
         bool preloadAppOpen;
+        bool reported;  // a failure network B reports ends the wait at once
     };
     const Case cases[] = {
-        {"network B show fails", "appopen.fill=never", "video.end=failed", false},
-        {"network B show never reports", "appopen.fill=never", "video.end=never", false},
-        {"app-open ad never reports", "latency=0.2,appopen.end=never", "fill=never", true},
+        {"network B show fails", "appopen.fill=never", "video.end=failed", false, true},
+        {"network B show never reports", "appopen.fill=never", "video.end=never", false, false},
+        {"app-open ad never reports", "latency=0.2,appopen.end=never", "fill=never", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,7 +245,11 @@ TEST_F(StartUp, AdThatNeverEndsReleasesTheScreenAfterHundredBlinks) {
         const int before = RunToLobby(8000, [] {
             if (AdSdkHost::FullScreenShowing()) AdSdkHost::PressClose();
         });
-        EXPECT_EQ(before, 100);
+        if (c.reported) {
+            EXPECT_LE(before, 17) << "the lobby opens when the failure is reported";
+        } else {
+            EXPECT_EQ(before, 100);
+        }
     }
 }
 
