@@ -16,6 +16,7 @@
 #include "screens/Cs_MsgTip.h"
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
+#include "util/Saturating.h"
 
 namespace {
 constexpr const char* kCreditKey = "Vorn_Credit";
@@ -55,7 +56,7 @@ void MyLobby::Check_Ads_Coins() {
 }
 
 void MyLobby::Grant() {
-    GsData::MyCoins += kFreeCoins;
+    GsData::MyCoins = SaturatingAdd(GsData::MyCoins, kFreeCoins);
     ShowMessage("+ 3000 \n\n$：" + NumberFormat::Plain(GsData::MyCoins));
 }
 
