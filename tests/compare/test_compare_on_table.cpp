@@ -86,22 +86,38 @@ TEST_F(CompareOnTable, EveryTurnsOutcomeIsStoredInTheFrameItIsShown) {
         {"lost on a line", {8, 1, 2, 3, 0, 2}},
         {"won on a line", {0, 1, 2, 3, 0, 3}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Relaunch();
-        Open();
-        ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
-        ASSERT_TRUE(RunTo("PA_WaitCompare"));
-        ASSERT_TRUE(h.Press("BTN_Compare"));
-        h.Frame();
-        Cs_VornCompare* game = Compare();
-        ASSERT_NE(game, nullptr);
-        ASSERT_TRUE(Pick("BTN_Slt", c.draws));
-        for (int frame = 0; frame < 2000 && game->PlayFlow_B != "PB_Play" && game->PlayFlow_B != "PB_Over"; ++frame) {
+    // Whatever order the two screens update in: the compare game as the
+    // table's child (after it), and moved ahead of the table.
+    for (const bool compareFirst : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (compareFirst ? ", compare game updating first" : ""));
+            Relaunch();
+            GameObject* ahead = Build::Object(nullptr, "AheadOfTheTable");
+            Open();
+            ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
+            ASSERT_TRUE(RunTo("PA_WaitCompare"));
+            ASSERT_TRUE(h.Press("BTN_Compare"));
             h.Frame();
-            ASSERT_EQ(CoinInvariant::Check(CoinInvariant::FromSaved(h.store().Saved()), CoinInvariant::OwnedOnShow()),
-                      "")
-                << "frame " << frame << ", compare flow " << game->PlayFlow_B;
+            Cs_VornCompare* game = Compare();
+            ASSERT_NE(game, nullptr);
+            if (compareFirst) {
+                // Drawn under the table there, so the pick is made directly.
+                game->gameObject()->SetParent(ahead, true);
+                Random::Script(c.draws);
+                game->FUN_BTN_Slt();
+                Random::ClearScript();
+            } else {
+                ASSERT_TRUE(Pick("BTN_Slt", c.draws));
+            }
+            ASSERT_EQ(game->PlayFlow_B, "PB_Rolling");
+            auto turnOver = [game] { return game->PlayFlow_B == "PB_Play" || game->PlayFlow_B == "PB_Over"; };
+            for (int frame = 0; frame < 2000 && !turnOver(); ++frame) {
+                h.Frame();
+                const auto stored = CoinInvariant::FromSaved(h.store().Saved());
+                ASSERT_EQ(CoinInvariant::Check(stored, CoinInvariant::OwnedOnShow()), "")
+                    << "frame " << frame << ", compare flow " << game->PlayFlow_B;
+            }
+            EXPECT_TRUE(turnOver());
         }
     }
 }

@@ -711,10 +711,11 @@ void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
     if (atEnd != Screen::None) ++fig_.framesChecked;
 
     // Stuck states: the same screen and flow state for too long.
+    static const std::string kNoFlow;
     const bool atTable = atEnd == Screen::Table;
-    const std::string& flow = atTable ? Cs_PlayTamsel::Play_Pa : stuckFlow_;
-    const std::string& compareFlow = view_.compare ? view_.compare->PlayFlow_B : stuckCompareFlow_;
-    if (atEnd == stuckScreen_ && (!atTable || flow == stuckFlow_) && (!view_.compare || compareFlow == stuckCompareFlow_)) {
+    const std::string& flow = atTable ? Cs_PlayTamsel::Play_Pa : kNoFlow;
+    const std::string& compareFlow = view_.compare ? view_.compare->PlayFlow_B : kNoFlow;
+    if (atEnd == stuckScreen_ && flow == stuckFlow_ && compareFlow == stuckCompareFlow_) {
         stuckSeconds_ += dt_;
         if (stuckSeconds_ > kStuckSeconds) {
             std::string key = ScreenName(atEnd);
@@ -724,8 +725,8 @@ void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
         }
     } else {
         stuckScreen_ = atEnd;
-        stuckFlow_ = atTable ? Cs_PlayTamsel::Play_Pa : std::string();
-        stuckCompareFlow_ = view_.compare ? view_.compare->PlayFlow_B : std::string();
+        stuckFlow_ = flow;
+        stuckCompareFlow_ = compareFlow;
         stuckSeconds_ = 0;
     }
 }
