@@ -18,6 +18,8 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 run_suite tsan
 
+# The soak exits non-zero on any coin out of place: a frame whose store does not
+# add up to what the player owns on show, or a kill that relaunches a coin over or short.
 step "soak: 100000 spins (release build)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target vornfruit

@@ -257,6 +257,8 @@ void AdNetAController::RequestRewardedAd() {
             ad->OnAdFullScreenContentFailed.Add(Guarded(life_, [this](const AdError& e) {
                 Log::Error("Rewarded ad failed to open full screen content with error : " +
                            e.ToString());
+                // The screen that asked answers its press with the "no ad" note.
+                AdNetAInfo::IsVideoShowed = "Show_Failed";
                 RequestRewardedAd();
             }));
         }));
@@ -264,7 +266,10 @@ void AdNetAController::RequestRewardedAd() {
 
 void AdNetAController::ShowRewardBasedVideo() {
     std::shared_ptr<RewardedAd> ad = rewardedAd.load();
-    if (!ad || !ad->CanShowAd()) return;
+    if (!ad || !ad->CanShowAd()) {
+        AdNetAInfo::IsVideoShowed = "Show_Failed";
+        return;
+    }
     ad->Show(Guarded(life_, [](const Reward& reward) {
         Log::Info("Rewarded ad rewarded the user. Type: " + reward.Type +
                   ", amount: " + Number(reward.Amount) + ".");

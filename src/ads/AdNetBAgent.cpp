@@ -69,6 +69,16 @@ void AdNetBAgent::OnShowFailure(const std::string& placementId, AdSdkB::ShowErro
                                 const std::string& message) {
     Log::Info("Error showing Ad Unit " + placementId + ": " + AdSdkB::ToString(error) + " - " +
               message);
+    // The screen that asked learns that nothing will show, and the placement
+    // is loaded afresh rather than offered again as ready.
+    if (placementId == R_adUnitId) {
+        AdNetBInfo::Ads_Flow = "ShowAds_Failed";
+        LoadAd_R();
+    }
+    if (placementId == I_adUnitId) {
+        AdNetBInfo::Ads_Flow = "Video_ShowAds_Failed";
+        LoadAd_I();
+    }
 }
 
 void AdNetBAgent::OnShowStart(const std::string& placementId) {
@@ -96,4 +106,12 @@ void AdNetBAgent::OnShowComplete(const std::string& placementId, ShowCompletionS
         AdNetBInfo::Ads_Flow = "Video_ShowAds_Skipped";
         LoadAd_I();
     }
+    // Any other ending (a rewarded ad skipped or closed early, either one
+    // undetermined) used up the placement all the same: the SDK refuses to
+    // show it again, so it is not ready until a new load comes in.
+    const bool rewardedOther = placementId == R_adUnitId && state != ShowCompletionState::Completed;
+    const bool interstitialOther = placementId == I_adUnitId && state != ShowCompletionState::Completed &&
+                                   state != ShowCompletionState::Skipped;
+    if (rewardedOther) LoadAd_R();
+    if (interstitialOther) LoadAd_I();
 }

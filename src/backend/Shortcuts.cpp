@@ -14,7 +14,11 @@ const std::vector<Shortcut>& Shortcuts::Table() {
         {"P", {"BTN_PayTable"}, "賠率表", "Pay table"},
         {"S", {"MyBTN_SoundOff"}, "聲音開關", "Sound on / off"},
         {"Enter", {"Btn_OK", "Btn_GO"}, "確定", "Confirm"},
-        {"Escape", {"Btn_NO", "Btn_Close", "BTN_Exit", "BTN_GameQuit", "BTN_QUIT"}, "返回 / 離開", "Back / quit"},
+        // A box with only OK is closed by it: OK is its one way back.
+        {"Escape",
+         {"Btn_NO", "Btn_OK", "Btn_Close", "BTN_Exit", "BTN_GameQuit", "BTN_QUIT"},
+         "返回 / 離開",
+         "Back / quit"},
     };
     return table;
 }

@@ -18,9 +18,11 @@
 #include "platform/UI.h"
 #include "slot_core/CountUp.h"
 #include "slot_core/GsData.h"
+#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_RollVorn.h"
+#include "util/Saturating.h"
 
 namespace {
 
@@ -69,6 +71,11 @@ void Cs_VornCompare::Awake() {
     Sound_Audio = addSource();
     Sound_Audio1 = addSource();
     Vorn_Data::Conpare_OK = false;
+    live_ = this;
+}
+
+void Cs_VornCompare::OnDestroy() {
+    if (live_ == this) live_ = nullptr;
 }
 
 void Cs_VornCompare::Start() {
@@ -184,6 +191,7 @@ void Cs_VornCompare::Update() {
             bigwin = nullptr;
         }
     }
+    RecordOwedStake();
     Fun_Btn_SoundOff();
 }
 
@@ -222,7 +230,7 @@ void Cs_VornCompare::StartCoinSoundIfFirst() {
 
 bool Cs_VornCompare::AddScore() {
     StartCoinSoundIfFirst();
-    Vorn_Data::WinScore += CountStep(kCountRows, NeedAddScore);
+    Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, CountStep(kCountRows, NeedAddScore));
     SetText(Txt_Tip, NumberFormat::Plain(NeedAddScore));
     ShowBet();
     if (NeedAddScore > 0) return false;
@@ -247,6 +255,14 @@ bool Cs_VornCompare::SubScore() {
     return true;
 }
 
+int64_t Cs_VornCompare::OwedStake() const { return SaturatingAdd(Vorn_Data::WinScore, CountingIntoStake()); }
+
+void Cs_VornCompare::RecordOwedStake() {
+    // In the frame the stake or a payout is shown, whichever screen updates
+    // first: a kill right after it must hand the next launch what was shown.
+    if (PendingWin::Stage(OwedStake())) PlayerPrefs::Save();
+}
+
 int64_t Cs_VornCompare::CountingIntoStake() const {
     return (PlayFlow_B == "PB_AddScore" || PlayFlow_B == "PB_AddScore2") ? NeedAddScore : 0;
 }
@@ -264,7 +280,7 @@ void Cs_VornCompare::ShowWinBox() {
 
 void Cs_VornCompare::PayJackpot() {
     ShowWinBox();
-    win = LineWin[static_cast<size_t>(std::clamp(LineType, 1, 10) - 1)] + Vorn_Data::JP_Score;
+    win = SaturatingAdd(LineWin[static_cast<size_t>(std::clamp(LineType, 1, 10) - 1)], Vorn_Data::JP_Score);
     SetText(Txt_Tip, English() ? "Bonus JP！！" : "連線彩金！！");
 
     bigwin = Templates::Instantiate(kJackpotBanner, nullptr);

@@ -57,6 +57,9 @@ public:
 
     static constexpr int32_t kJackpotStart = 1000;
 
+    // The compare game on show, from its creation until its destruction.
+    static Cs_VornCompare* Live() { return live_; }
+
     void ChangePlayFlow(const std::string& GoTo);
     // Starts a turn on player cell type + 1; ignored unless the flow is in "PB_Play".
     void DoSlt(int32_t type);
@@ -78,13 +81,19 @@ public:
     bool IsTurnBusy() const;
     // Coins a running count is still to add to the stake (0 when none is).
     int64_t CountingIntoStake() const;
+    // What the player is owed while the game is open: the stake and what a
+    // count or a jackpot payout is still adding to it.
+    int64_t OwedStake() const;
 
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    static inline Cs_VornCompare* live_ = nullptr;
+
     void SettleTurn();
     void PayJackpot();
     void ShowBet();
@@ -92,4 +101,5 @@ private:
     void SetSelectable(bool on);
     void StartCoinSoundIfFirst();
     void SaveJackpot();
+    void RecordOwedStake();
 };

@@ -19,12 +19,19 @@
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
+#include "util/Saturating.h"
 
 namespace {
 constexpr float kBlinkSeconds = 0.31f;
 constexpr int32_t kBlinksBeforeNetB = 16;
 constexpr int32_t kBlinksAtMost = 100;
 }  // namespace
+
+void Loading::Awake() { live_ = this; }
+
+void Loading::OnDestroy() {
+    if (live_ == this) live_ = nullptr;
+}
 
 void Loading::Start() {
     const SystemLanguage lang = Device::Language();
@@ -41,7 +48,7 @@ void Loading::Start() {
         }
         // A win the last run had not counted in yet is the player's.
         if (const int64_t owed = PendingWin::Take(); owed > 0) {
-            GsData::MyCoins = std::max<int64_t>(GsData::MyCoins, 0) + owed;
+            GsData::MyCoins = SaturatingAdd(std::max<int64_t>(GsData::MyCoins, 0), owed);
             MyTools::SetLong(kCreditKey, GsData::MyCoins);
             PlayerPrefs::Save();
         }
@@ -95,8 +102,9 @@ void Loading::StepAds() {
     } else if (Pa == "ad_02") {
         if (appOpen->IsShowIngAd() > 2 || Tcnt > kBlinksAtMost) GoLobby();
     } else if (Pa == "ad_03") {
+        // A show network B could not open ends the wait as a skipped one would.
         if (AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped" ||
-            Tcnt > kBlinksAtMost) {
+            AdNetBInfo::Ads_Flow == "Video_ShowAds_Failed" || Tcnt > kBlinksAtMost) {
             Pa = "ad_04";
             AdNetBInfo::Ads_Flow = "";
             AdNetAInfo::IsAdInterstitial_Close = "";

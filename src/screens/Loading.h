@@ -26,11 +26,18 @@ public:
     static constexpr int64_t kFreshCredit = 10000;
     static constexpr int64_t kLowestCredit = 100;
 
+    // The start-up screen on show, from its creation until its destruction.
+    static Loading* Live() { return live_; }
+
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    static inline Loading* live_ = nullptr;
+
     void Blink();
     void StepAds();
     void GoLobby();

@@ -16,6 +16,7 @@
 #include "screens/Cs_MsgTip.h"
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
+#include "util/Saturating.h"
 
 namespace {
 constexpr const char* kCreditKey = "Vorn_Credit";
@@ -33,6 +34,13 @@ void MyLobby::Update() { Check_Ads_Coins(); }
 
 void MyLobby::Check_Ads_Coins() {
     if (!(Ads::Ads_mode == "Coins")) return;
+    if (AdNetBInfo::Ads_Flow == "ShowAds_Failed" || AdNetAInfo::IsVideoShowed == "Show_Failed") {
+        // The video asked for could not open: the press still gets its answer.
+        if (AdNetBInfo::Ads_Flow == "ShowAds_Failed") AdNetBInfo::Ads_Flow = "";
+        if (AdNetAInfo::IsVideoShowed == "Show_Failed") AdNetAInfo::IsVideoShowed = "";
+        ShowNoAdNote();
+        return;
+    }
     if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
         AdNetBInfo::Ads_Flow = "";
         Grant();
@@ -48,7 +56,7 @@ void MyLobby::Check_Ads_Coins() {
 }
 
 void MyLobby::Grant() {
-    GsData::MyCoins += kFreeCoins;
+    GsData::MyCoins = SaturatingAdd(GsData::MyCoins, kFreeCoins);
     ShowMessage("+ 3000 \n\n$：" + NumberFormat::Plain(GsData::MyCoins));
 }
 
@@ -68,10 +76,14 @@ void MyLobby::BTN_FreeCoins() {
     } else if (aReady) {
         AdNetAInfo::IsVideoLoaded = "Show";
     } else {
-        ShowMessage(GsData::LanguageMode != 0 ? "Sorry！No Ad Video. \n\nPlease try again later!"
-                                              : "目前無廣告!!\n\n並請開啟手機網路！");
+        ShowNoAdNote();
     }
     Ads::Ads_mode = "Coins";
+}
+
+void MyLobby::ShowNoAdNote() {
+    ShowMessage(GsData::LanguageMode != 0 ? "Sorry！No Ad Video. \n\nPlease try again later!"
+                                          : "目前無廣告!!\n\n並請開啟手機網路！");
 }
 
 void MyLobby::ShowMessage(const std::string& text) {

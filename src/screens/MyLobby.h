@@ -49,6 +49,7 @@ private:
     void Grant();
     void ShowCoins();
     void ShowMessage(const std::string& text);
+    void ShowNoAdNote();
     static void Open(const std::string& url);
 
     int32_t Ads_mode = 0;

@@ -2,6 +2,7 @@
 // flow state, the credit store and the way back to the lobby.
 #include "table/Cs_PlayTamsel.h"
 
+#include "compare/Cs_VornCompare.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -13,8 +14,10 @@
 #include "screens/Cs_MsgTip.h"
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
+#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_RollVorn.h"
+#include "util/Saturating.h"
 
 void Cs_PlayTamsel::ChangePlayFlow(const std::string& GoTo) {
     Log::Info(Play_Pa + "-->" + GoTo);
@@ -31,8 +34,31 @@ int32_t Cs_PlayTamsel::CkeckRoll_OK() const {
 
 const char* Cs_PlayTamsel::Lang(const char* zh, const char* en) { return GsData::LanguageMode == 0 ? zh : en; }
 
+int64_t Cs_PlayTamsel::CreditInStore() const {
+    // A count-up only moves coins from the win into the credit: until it ends
+    // the store keeps both as they were when it started.
+    if (!CountRunning()) return Vorn_Data::MyCoins;
+    return SaturatingAdd(Vorn_Data::MyCoins, NeedAddScore - Vorn_Data::WinScore);
+}
+
+int64_t Cs_PlayTamsel::OwedInStore() const {
+    const std::string& s = Play_Pa;
+    if (s == "PA_Compare") {
+        // The compare game records the same sum itself when it changes it.
+        const Cs_VornCompare* game = Cs_VornCompare::Live();
+        return game ? game->OwedStake() : Vorn_Data::WinScore;
+    }
+    const bool owed = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
+                      CountRunning();
+    return owed ? Vorn_Data::WinScore : 0;
+}
+
+bool Cs_PlayTamsel::CountRunning() const { return Play_Pa == "PA_AddCoin" && NeedAddScore > 0; }
+
 void Cs_PlayTamsel::StoreCredit() {
-    MyTools::SetLong("Vorn_Credit", Vorn_Data::MyCoins);
+    storedCredit_ = CreditInStore();
+    MyTools::SetLong("Vorn_Credit", storedCredit_);
+    PendingWin::Stage(OwedInStore());
     PlayerPrefs::Save();
 }
 
@@ -42,6 +68,7 @@ void Cs_PlayTamsel::RaiseBetMax() {
 }
 
 void Cs_PlayTamsel::Awake() {
+    live_ = this;
     Vorn_Data::Roll_Tx = Roll_Tx;
     Vorn_Data::MyCoins = GsData::MyCoins;
     RaiseBetMax();
@@ -82,6 +109,7 @@ void Cs_PlayTamsel::Start() {
 }
 
 void Cs_PlayTamsel::OnDestroy() {
+    if (live_ == this) live_ = nullptr;
     // The coin effect is a top-level object; it leaves with the table.
     DestroyFlyCoin();
 }

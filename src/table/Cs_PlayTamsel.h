@@ -32,6 +32,8 @@ public:
     // Current flow state; "" until the first table starts. Static, so it
     // outlives a table; every new table sets "PA_Init" before its first frame.
     static inline std::string Play_Pa = "";
+    // The table on show, from its creation until its destruction; null otherwise.
+    static Cs_PlayTamsel* Live() { return live_; }
 
     // --- Wired by the template -------------------------------------------
     std::vector<const Sprite*> Roll_Tx;      // 18 symbol sprites, plain and lit
@@ -109,8 +111,13 @@ public:
     bool ShowAppAds();
     void ShowAds();
 
-    // Write the table credit under "Vorn_Credit" and save the store.
-    static void StoreCredit();
+    // Commits the table's coins in one save: "Vorn_Credit" without the part
+    // of a running count-up already moved in, and beside it the whole win
+    // still owed, so the two always add up to what the player owns on show.
+    void StoreCredit();
+    int64_t CreditInStore() const;
+    int64_t OwedInStore() const;
+    bool CountRunning() const;
     // Copy the credit to the shared balance, store it, open the lobby and
     // destroy the table.
     void GoLobby();
@@ -140,6 +147,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    static inline Cs_PlayTamsel* live_ = nullptr;
+    int64_t storedCredit_ = -1;  // what this table last wrote under "Vorn_Credit"
+
     void Stamp();
     bool Since(float seconds) const;
     void Click();
@@ -162,7 +172,7 @@ private:
     void Flow_AddCoin();
     void Flow_Ads_cnt02();
     void Flow_WaitAD();
-    void KeepPendingWinStored();
+    void KeepCoinsStored();
     void Flow_Ads_cnt();
     void Flow_Ads_cnt01();
     void Flow_GoLobby();
@@ -170,4 +180,6 @@ private:
     void Flow_ExitGame();
     void AdPurposeRewards();
     void PayCoinsReward();
+    // The free-coins button's answer when no rewarded video can be shown.
+    void ShowNoAdNote();
 };

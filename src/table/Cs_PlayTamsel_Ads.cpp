@@ -60,10 +60,12 @@ bool Cs_PlayTamsel::ShowAppAds() { return RequestAd(AdKind::Interstitial, Ads_mo
 
 void Cs_PlayTamsel::ShowAds() { RequestAd(AdKind::Interstitial, Ads_mode); }
 
+void Cs_PlayTamsel::ShowNoAdNote() {
+    ShowMsg(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry！No Ad Video. \nPlease try again later!"), "", "", "OK",
+            "Nothing");
+}
+
 void Cs_PlayTamsel::Fun_Btn_FreeCoins() {
-    if (!RequestAd(AdKind::Rewarded, Ads_mode)) {
-        ShowMsg(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry！No Ad Video. \nPlease try again later!"), "", "", "OK",
-                "Nothing");
-    }
+    if (!RequestAd(AdKind::Rewarded, Ads_mode)) ShowNoAdNote();
     Ads::Ads_mode = "Coins";
 }

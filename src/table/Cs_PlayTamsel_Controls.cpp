@@ -6,12 +6,9 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
-#include "platform/PlayerPrefs.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/GsData.h"
-#include "slot_core/MyTools.h"
-#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
@@ -21,14 +18,9 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
     if (Play_Pa != "PA_Play") return;
     if (Vorn_Data::MyCoins >= Vorn_Data::TotalBet) {
         Vorn_Data::MyCoins -= Vorn_Data::TotalBet;
-        MyTools::SetLong("Vorn_Credit", Vorn_Data::MyCoins);
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
         if (Txt_GameTip) Txt_GameTip->text = "Good Luck !!";
         Vorn_Data::Get_Roll_Fin();
-        // The bet and the win it bought are saved together, so no moment
-        // exists at which the bet is stored as taken and the win is nowhere.
-        PendingWin::Stage(Vorn_Data::WinScore);
-        PlayerPrefs::Save();
         for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
             if (Cs_Roll[i]) Cs_Roll[i]->Go(Vorn_Data::Roll_Frame[i]);
         }
@@ -38,6 +30,9 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
             BTN_Stop->interactable = true;
         }
         ChangePlayFlow("PA_Roll");
+        // The bet and the win it bought are saved together, so no moment
+        // exists at which the bet is stored as taken and the win is nowhere.
+        StoreCredit();
         if (Roll_Audio) {
             Roll_Audio->clip = RollRuning;
             Roll_Audio->loop = true;

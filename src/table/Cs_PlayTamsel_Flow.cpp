@@ -4,9 +4,7 @@
 #include "ads/AdNetBAgent.h"
 #include "ads/AdNetBInfo.h"
 #include "ads/Ads.h"
-#include "compare/Cs_VornCompare.h"
 #include "platform/Audio.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
@@ -16,11 +14,13 @@
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
 #include "slot_core/GsData.h"
+#include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
+#include "util/Saturating.h"
 
 void Cs_PlayTamsel::Update() {
     const std::string& s = Play_Pa;
@@ -58,21 +58,21 @@ void Cs_PlayTamsel::Update() {
     // Any other value does nothing.
     if (!IsLive()) return;  // left for the lobby this frame
     AdPurposeRewards();
-    KeepPendingWinStored();
+    KeepCoinsStored();
     if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == "PA_Play";
 }
 
-void Cs_PlayTamsel::KeepPendingWinStored() {
-    // From the spin until the count-up has stored it, the win (or the compare
-    // stake it became, with any count still running into it) is owed.
-    const std::string& s = Play_Pa;
-    const bool owed = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
-                      s == "PA_Compare" || s == "PA_AddCoin";
-    int64_t amount = owed ? Vorn_Data::WinScore : 0;
-    if (s == "PA_Compare" && Engine::Instance().IsAlive(CompareUI)) {
-        if (auto* game = CompareUI->GetComponent<Cs_VornCompare>()) amount += game->CountingIntoStake();
+void Cs_PlayTamsel::KeepCoinsStored() {
+    // Whatever this frame changed (a win drawn, doubled, handed back by the
+    // compare game or counted in) is committed before the frame ends.
+    const int64_t credit = CreditInStore();
+    bool changed = credit != storedCredit_;
+    if (changed) {
+        MyTools::SetLong("Vorn_Credit", credit);
+        storedCredit_ = credit;
     }
-    if (PendingWin::Stage(amount)) PlayerPrefs::Save();
+    if (PendingWin::Stage(OwedInStore())) changed = true;
+    if (changed) PlayerPrefs::Save();
 }
 
 void Cs_PlayTamsel::Flow_Init() {
@@ -81,9 +81,12 @@ void Cs_PlayTamsel::Flow_Init() {
     if (BTN_Stop) BTN_Stop->gameObject()->SetActive(false);
     if (BTN_Spin) BTN_Spin->gameObject()->SetActive(true);
     ShowCompareButtons(false);
-    Ads_cnt = Ads_cnt - 1 > 0 ? Ads_cnt - 1 : 0;
+    Ads_cnt = Ads_cnt > 1 ? Ads_cnt - 1 : 0;
     if (Ads_cnt == 0) {
-        Vorn_Data::MyCoins += 5000;
+        Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, 5000);
+        // The counter goes into the store already reloaded, in the commit
+        // that pays the bonus: leaving during the wait cannot earn it twice.
+        PlayerPrefs::SetInt("Ads_cnt", Ads_NeedCnt);
         StoreCredit();
         // The player sees the bonus at once, not only after the next spin.
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
@@ -91,10 +94,10 @@ void Cs_PlayTamsel::Flow_Init() {
         ChangePlayFlow("PA_Ads_cnt02");
     } else {
         ChangePlayFlow("PA_Play");
+        PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
+        PlayerPrefs::Save();
     }
     if (Txt_AdsCnt) Txt_AdsCnt->text = "Ads: " + std::to_string(Ads_cnt);
-    PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
-    PlayerPrefs::Save();
     DestroyBigWin();
 }
 
@@ -213,8 +216,10 @@ void Cs_PlayTamsel::Flow_Ads_cnt02() {
 }
 
 namespace {
+// A show network B could not open ends the wait as a skipped one would.
 bool InterstitialBEnded() {
-    return AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped";
+    return AdNetBInfo::Ads_Flow == "Video_ShowAds_OK" || AdNetBInfo::Ads_Flow == "Video_ShowAds_Skipped" ||
+           AdNetBInfo::Ads_Flow == "Video_ShowAds_Failed";
 }
 }  // namespace
 
@@ -276,7 +281,7 @@ void Cs_PlayTamsel::Flow_ExitGame() {
 }
 
 void Cs_PlayTamsel::PayCoinsReward() {
-    Vorn_Data::MyCoins += 5000;
+    Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, 5000);
     StoreCredit();
     ShowMsg("+ 5000 ", "", "", "ok", "Nothing");
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
@@ -287,12 +292,21 @@ void Cs_PlayTamsel::AdPurposeRewards() {
         if (AdNetAInfo::IsVideoShowed == "Show_Ok") {
             PayCoinsReward();
             AdNetAInfo::IsVideoShowed = "";
+        } else if (AdNetAInfo::IsVideoShowed == "Show_Failed") {
+            AdNetAInfo::IsVideoShowed = "";
+            ShowNoAdNote();
         }
         if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
             AdNetBInfo::Ads_Flow = "";
             PayCoinsReward();
+        } else if (AdNetBInfo::Ads_Flow == "ShowAds_Failed") {
+            // The video asked for could not open: the press still gets its answer.
+            AdNetBInfo::Ads_Flow = "";
+            ShowNoAdNote();
         }
     } else if (Ads::Ads_mode == "Double_Coins") {
+        if (AdNetBInfo::Ads_Flow == "ShowAds_Failed") AdNetBInfo::Ads_Flow = "";
+        if (AdNetAInfo::IsVideoShowed == "Show_Failed") AdNetAInfo::IsVideoShowed = "";
         if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
             AdNetBInfo::Ads_Flow = "";
         } else if (AdNetAInfo::IsVideoShowed == "Show_Ok") {
@@ -303,10 +317,10 @@ void Cs_PlayTamsel::AdPurposeRewards() {
         if (Play_Pa == "PA_AddCoin") {
             // Part of the win is already in the credit: add the second half on
             // top of what is left instead of counting the whole doubled win again.
-            NeedAddScore += Vorn_Data::WinScore;
-            Vorn_Data::WinScore *= 2;
+            NeedAddScore = SaturatingAdd(NeedAddScore, Vorn_Data::WinScore);
+            Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, Vorn_Data::WinScore);
         } else {
-            Vorn_Data::WinScore *= 2;
+            Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, Vorn_Data::WinScore);
             NeedAddScore = Vorn_Data::WinScore;
         }
         if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);

@@ -8,10 +8,10 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/CountUp.h"
-#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
+#include "util/Saturating.h"
 
 namespace {
 // Applied top to bottom within one call, each to what the rows above left.
@@ -35,12 +35,11 @@ bool Cs_PlayTamsel::AddScore() {
         Roll_Audio->loop = true;
         Roll_Audio->Play();
     }
-    Vorn_Data::MyCoins += CountStep(kCountRows, NeedAddScore);
+    Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, CountStep(kCountRows, NeedAddScore));
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(NeedAddScore);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
     if (NeedAddScore > 0) return false;
-    PendingWin::Stage(0);  // counted in: saved with the credit in one commit
-    StoreCredit();
+    StoreCredit();  // the whole win is in the credit; nothing owed beside it
     if (Roll_Audio) Roll_Audio->Stop();
     return true;
 }

@@ -205,7 +205,17 @@ std::string DataTransform::EncryptDES(const std::string& original, const std::st
 std::string DataTransform::DecryptDES(const std::string& hexString, const std::string& key, const std::string& iv) {
     const Bytes keyBytes = TextEncoding::Utf8ToAscii(key);
     const Bytes ivBytes = TextEncoding::Utf8ToAscii(iv);
-    Bytes cipher(hexString.size() / 2);
+    // Pairs are of characters: an odd last one is dropped whole, however many
+    // UTF-8 bytes it takes. Any other character outside ASCII fails below.
+    size_t characters = 0;
+    size_t lastStart = 0;
+    for (size_t i = 0; i < hexString.size(); ++i) {
+        if ((static_cast<unsigned char>(hexString[i]) & 0xC0) == 0x80) continue;
+        ++characters;
+        lastStart = i;
+    }
+    const size_t paired = characters % 2 == 1 ? lastStart : hexString.size();
+    Bytes cipher(paired / 2);
     for (size_t i = 0; i < cipher.size(); ++i) {
         const int high = HexDigit(hexString[2 * i]);
         const int low = HexDigit(hexString[2 * i + 1]);

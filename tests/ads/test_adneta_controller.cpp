@@ -60,7 +60,7 @@ TEST(AdNetAController, ShowWithNothingShowableIsConsumedAndLeavesNoOutcome) {
     EXPECT_EQ(AdNetAInfo::IsAdInterstitial, "");
     EXPECT_EQ(AdNetAInfo::IsAdInterstitial_Close, "");
     EXPECT_EQ(AdNetAInfo::IsVideoLoaded, "");
-    EXPECT_EQ(AdNetAInfo::IsVideoShowed, "");
+    EXPECT_EQ(AdNetAInfo::IsVideoShowed, "Show_Failed") << "the screen that asked answers with the no-ad note";
     EXPECT_EQ(s.h.ErrorLines(), (std::vector<std::string>{"Interstitial ad is not ready yet."}));
     EXPECT_TRUE(s.h.InfoLines().empty()) << s.h.LogTail();
     s.Frames(120);
@@ -236,7 +236,7 @@ TEST(AdNetAController, RewardedOutcomeDependsOnHowTheShowEnds) {
           "Rewarded ad paid 1200 USD.", "Rewarded ad full screen content closed.",
           "Rewarded ad loaded."},
          {}},
-        {"rewarded.end=failed", false, "",
+        {"rewarded.end=failed", false, "Show_Failed",
          {"Rewarded ad loaded."},
          {"Rewarded ad failed to open full screen content with error : Code: 0, Message: The ad "
           "failed to open., Domain: AdSdkA"}},

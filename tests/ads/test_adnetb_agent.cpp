@@ -65,16 +65,20 @@ TEST(AdNetBAgent, OutcomeAndReloadFollowHowTheShowEnded) {
         {false, "skipped", "Video_ShowAds_Skipped", true,
          {"video Ad ShowStart", "video Ad Completed", "Network B interstitial ad skipped.",
           "loading Ad Unit:video"}},
-        {false, "unknown", "Video_ShowAds", false, {"video Ad ShowStart", "video Ad Completed"}},
-        {false, "failed", "Video_ShowAds", false,
-         {"Error showing Ad Unit video: VIDEO_PLAYER_ERROR - The ad failed to open."}},
+        // Every other ending still used the placement up: it reloads too.
+        {false, "unknown", "Video_ShowAds", true, {"video Ad ShowStart", "video Ad Completed", "loading Ad Unit:video"}},
+        {false, "failed", "Video_ShowAds_Failed", true,
+         {"Error showing Ad Unit video: VIDEO_PLAYER_ERROR - The ad failed to open.", "loading Ad Unit:video"}},
         {true, "completed", "ShowAds_OK", true,
          {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed",
           "Network B rewarded ad completed.", "loading Ad Unit:rewardedVideo"}},
-        {true, "skipped", "ShowRewardAds", false,
-         {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed"}},
-        {true, "unknown", "ShowRewardAds", false,
-         {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed"}},
+        {true, "skipped", "ShowRewardAds", true,
+         {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed", "loading Ad Unit:rewardedVideo"}},
+        {true, "unknown", "ShowRewardAds", true,
+         {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed", "loading Ad Unit:rewardedVideo"}},
+        {true, "failed", "ShowAds_Failed", true,
+         {"Error showing Ad Unit rewardedVideo: VIDEO_PLAYER_ERROR - The ad failed to open.",
+          "loading Ad Unit:rewardedVideo"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rewarded ? "rewarded " : "interstitial ") + c.end);
@@ -112,26 +116,22 @@ TEST(AdNetBAgent, OutcomeAndReloadFollowHowTheShowEnded) {
     }
 }
 
-TEST(AdNetBAgent, ShowingAnAlreadyShownPlacementAgainFailsAndIsOnlyLogged) {
+TEST(AdNetBAgent, ASkippedRewardedShowIsNotOfferedAgainUntilItHasReloaded) {
     AdScene s("init=never", "latency=0,show=1,rewardedVideo.end=skipped,skip=0.5");
     s.Build(false, false, true);
     s.Frame();  // Ads starts and adds the agent
     ASSERT_TRUE(s.RunUntil([] { return Agent().IsReadyShow(); }));
+    AdSdkHost::Configure(AdNetwork::B, "latency=2");
     Agent().ShowRewardedAd();
-    s.Frames(120);
+    ASSERT_TRUE(s.RunUntil([&s] { return s.h.LogContains("rewardedVideo Ad Completed"); }));
     EXPECT_EQ(AdNetBInfo::Ads_Flow, "ShowRewardAds");
-    EXPECT_TRUE(Agent().IsReadyShow()) << "still marked ready after a skipped show";
+    EXPECT_FALSE(Agent().IsReadyShow()) << "the SDK would refuse to show it again";
+    ASSERT_TRUE(s.RunUntil([] { return Agent().IsReadyShow(); }));
     s.h.ClearLog();
     Agent().ShowRewardedAd();
     s.Frame();
-    const auto shows = AdScene::Calls(AdNetwork::B, "show");
-    ASSERT_EQ(shows.size(), 2u);
-    EXPECT_EQ(shows[1].unitId, "rewardedVideo");
-    EXPECT_EQ(s.h.InfoLines(),
-              (std::vector<std::string>{"Error showing Ad Unit rewardedVideo: NOT_READY - "
-                                        "Placement 'rewardedVideo' is not ready."}));
-    EXPECT_TRUE(s.h.ErrorLines().empty()) << "the agent logs failures at information level";
-    EXPECT_EQ(AdNetBInfo::Ads_Flow, "ShowRewardAds");
+    EXPECT_TRUE(s.h.LogContains("rewardedVideo Ad ShowStart")) << s.h.LogTail();
+    EXPECT_TRUE(s.h.ErrorLines().empty());
 }
 
 TEST(AdNetBAgent, CallbacksForAnUnrelatedPlacementChangeNothing) {

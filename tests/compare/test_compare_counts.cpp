@@ -3,6 +3,7 @@
 // on the way.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "compare/CompareFixture.h"
@@ -87,6 +88,17 @@ TEST_F(CompareCounts, CoinSoundStartsOnTheFirstCallOnly) {
     }
     const std::vector<std::string> expected = {"play coin_count loop", "stop coin_count"};
     EXPECT_EQ(AudioSystem::PlayLog(), expected);
+}
+
+TEST_F(CompareCounts, AStakeNearTheLimitStopsThereInsteadOfWrapping) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    Open(10);
+    Vorn_Data::WinScore = kMax - 3;
+    game->win = game->NeedAddScore = 500;
+    while (!game->AddScore()) {
+    }
+    EXPECT_EQ(Vorn_Data::WinScore, kMax);
+    EXPECT_EQ(Label("Txt_Bet"), "Score:" + std::to_string(kMax));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/Shortcuts.h"
+#include "backend/headless/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/CompareTemplate.h"
 #include "table/TableFixture.h"
@@ -71,6 +72,54 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     EXPECT_EQ(Vorn_Data::MyCoins, before + 400);
     EXPECT_EQ(SavedCredit(), std::to_string(before + 400));
     EXPECT_TRUE(h.Press("BTN_Spin")) << "the table takes presses again";
+}
+
+TEST_F(CompareOnTable, EveryTurnsOutcomeIsStoredInTheFrameItIsShown) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> draws;  // house, player cells 1..3, r (0 forces a line of the next draw)
+    };
+    const Case cases[] = {
+        {"won", {1, 6, 7, 2, 50}},
+        {"drawn", {6, 6, 7, 2, 50}},
+        {"lost", {7, 6, 1, 2, 50}},
+        {"lost on a line", {8, 1, 2, 3, 0, 2}},
+        {"won on a line", {0, 1, 2, 3, 0, 3}},
+    };
+    // Whatever order the two screens update in: the compare game as the
+    // table's child (after it), and moved ahead of the table.
+    for (const bool compareFirst : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (compareFirst ? ", compare game updating first" : ""));
+            Relaunch();
+            GameObject* ahead = Build::Object(nullptr, "AheadOfTheTable");
+            Open();
+            ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
+            ASSERT_TRUE(RunTo("PA_WaitCompare"));
+            ASSERT_TRUE(h.Press("BTN_Compare"));
+            h.Frame();
+            Cs_VornCompare* game = Compare();
+            ASSERT_NE(game, nullptr);
+            if (compareFirst) {
+                // Drawn under the table there, so the pick is made directly.
+                game->gameObject()->SetParent(ahead, true);
+                Random::Script(c.draws);
+                game->FUN_BTN_Slt();
+                Random::ClearScript();
+            } else {
+                ASSERT_TRUE(Pick("BTN_Slt", c.draws));
+            }
+            ASSERT_EQ(game->PlayFlow_B, "PB_Rolling");
+            auto turnOver = [game] { return game->PlayFlow_B == "PB_Play" || game->PlayFlow_B == "PB_Over"; };
+            for (int frame = 0; frame < 2000 && !turnOver(); ++frame) {
+                h.Frame();
+                const auto stored = CoinInvariant::FromSaved(h.store().Saved());
+                ASSERT_EQ(CoinInvariant::Check(stored, CoinInvariant::OwnedOnShow()), "")
+                    << "frame " << frame << ", compare flow " << game->PlayFlow_B;
+            }
+            EXPECT_TRUE(turnOver());
+        }
+    }
 }
 
 TEST_F(CompareOnTable, LostCompareCreditsNothing) {

@@ -1,6 +1,9 @@
 // Every way an ad can go wrong, at every place that asks for one, on both
 // networks: the game must come back to a playable state within a bounded time
 // and pay exactly what was earned (nothing for a failure, once for a reward).
+// After each failure the player presses the same button several times more:
+// every free-coins press must end in an ad or the "no ad" note, and no exit
+// may wait with nothing on screen.
 // The whole game runs from launch through the harness; the player presses
 // buttons and the ad overlay's close and skip as a person would.
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
+#include "screens/Cs_MsgTip.h"
 #include "screens/MyLobby.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
@@ -230,6 +234,19 @@ private:
         return false;
     }
 
+    // The "no ad" note is up, on the table or in the lobby.
+    bool NoAdNoteShown() const {
+        Cs_MsgTip* tip = nullptr;
+        if (Cs_PlayTamsel* t = Table()) {
+            if (Open(t->MsgTip)) tip = t->Js_Tip;
+        } else if (MyLobby* l = Lobby()) {
+            if (Open(l->MsgTip)) tip = l->Cs_Tip;
+        }
+        return tip && tip->Tx_Note && tip->Tx_Note->text.find("No Ad Video") != std::string::npos;
+    }
+
+    void PressAgain(int64_t& expected);
+
     Case c_;
     Harness h_;
     bool sawAd_ = false;
@@ -317,10 +334,58 @@ void AdFaultRun::Run() {
                        c_.fault == Fault::NeverEnds;
     EXPECT_EQ(sawAd_, opens) << h_.LogTail(40);
     EXPECT_EQ(Credit(), expected) << h_.LogTail(40);
+    PressAgain(expected);
+    EXPECT_EQ(Credit(), expected) << "after pressing again\n" << h_.LogTail(40);
     // Once: nothing more arrives later.
     for (int i = 0; i < static_cast<int>(5.0f / kDt); ++i) Frame();
     EXPECT_EQ(Credit(), expected) << "paid again later\n" << h_.LogTail(40);
     EXPECT_EQ(Stored(), std::to_string(Credit())) << "the stored credit lags behind";
+}
+
+void AdFaultRun::PressAgain(int64_t& expected) {
+    constexpr int kTimes = 4;
+    const float secondsBehindTheLoadingCover = 1.5f;
+    if (c_.place == Place::TableFreeCoins || c_.place == Place::LobbyFreeCoins) {
+        const bool atTable = c_.place == Place::TableFreeCoins;
+        for (int i = 0; i < kTimes; ++i) {
+            SCOPED_TRACE("press " + std::to_string(i + 2));
+            if (!Until([&] { return atTable ? TablePlayable() : LobbyPlayable(); }, "playable before pressing again")) {
+                return;
+            }
+            sawAd_ = false;
+            pressOk_ = false;  // the note stays up until it has been seen
+            ASSERT_TRUE(h_.Press("BTN_FreeCoins"));
+            bool note = false;
+            if (!Until([&] { return sawAd_ || (note = NoAdNoteShown()); }, "an ad or the \"no ad\" note")) return;
+            pressOk_ = true;
+            if (sawAd_) {
+                if (!SettleAd()) return;
+                if (c_.fault == Fault::None) expected += atTable ? 5000 : MyLobby::kFreeCoins;
+            }
+        }
+    } else if (c_.place == Place::ExitInterstitial) {
+        for (int i = 0; i < kTimes; ++i) {
+            SCOPED_TRACE("exit " + std::to_string(i + 2));
+            if (!OpenTable()) return;
+            pressOk_ = false;
+            ASSERT_TRUE(h_.Press("BTN_GameQuit"));
+            ASSERT_TRUE(h_.Press("Btn_GO"));
+            pressOk_ = true;
+            int blank = 0;
+            if (!Until(
+                    [&] {
+                        if (!AdSdkHost::FullScreenShowing()) ++blank;
+                        return LobbyPlayable();
+                    },
+                    "the lobby after leaving again")) {
+                return;
+            }
+            // An ad that never reports its end is waited for, bounded, after it closes.
+            if (c_.fault == Fault::NeverEnds) continue;
+            EXPECT_LE(blank * kDt, secondsBehindTheLoadingCover + 0.5f) << "waited with nothing on screen\n"
+                                                                         << h_.LogTail(40);
+        }
+    }
 }
 
 TEST(AdFaultMatrix, EveryFailureAtEveryPlaceLeavesThePlayerPlayingAndPaysOnlyWhatWasEarned) {

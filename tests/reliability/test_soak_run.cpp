@@ -63,6 +63,13 @@ TEST(SoakRun, AShortSoakAccountsForEveryCoinAndRepeatsExactlyWithTheSameSeed) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out.rfind("soak: 150 spins, ", 0), 0u) << first.out;
     EXPECT_NE(first.out.find("every coin accounted for"), std::string::npos) << first.out;
+    // Every frame was checked against the store, not a sample of them.
+    const size_t framesAt = first.out.find(" frames, ");
+    ASSERT_NE(framesAt, std::string::npos) << first.out;
+    const size_t numberAt = first.out.rfind(' ', framesAt - 1) + 1;
+    const std::string frames = first.out.substr(numberAt, framesAt - numberAt);
+    EXPECT_NE(first.out.find(" frames, " + frames + " of them checked against the store"), std::string::npos)
+        << first.out;
 
     const Outcome again = Soak("150", "424242");
     ASSERT_EQ(again.exitCode, 0) << again.err;

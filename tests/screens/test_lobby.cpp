@@ -3,6 +3,7 @@
 // way to the slot table.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,37 @@ TEST_F(LobbyTest, WatchedAdPaysThreeThousandOnceAndStoresItAtOnce) {
         EXPECT_EQ(GsData::MyCoins, 15000) << "paid once";
         ASSERT_TRUE(h.Press("Btn_OK"));
         EXPECT_FALSE(TipShown());
+    }
+}
+
+TEST_F(LobbyTest, FreeCoinsOnTheLargestCreditKeepItInsteadOfWrapping) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    OpenLobby("fill=never", "fill=never", false, false);
+    GsData::MyCoins = kMax - 100;
+    Ads::Ads_mode = "Coins";
+    AdNetBInfo::Ads_Flow = "ShowAds_OK";
+    h.Frame();
+    EXPECT_EQ(GsData::MyCoins, kMax);
+    EXPECT_EQ(SavedString("Vorn_Credit"), std::to_string(kMax));
+}
+
+TEST_F(LobbyTest, AVideoThatCannotOpenIsAnsweredWithTheNoAdNote) {
+    GsData::LanguageMode = 1;
+    OpenLobby("fill=never", "fill=never", false, false);
+    for (const bool networkB : {true, false}) {
+        SCOPED_TRACE(networkB ? "network B" : "network A");
+        Ads::Ads_mode = "Coins";
+        if (networkB) {
+            AdNetBInfo::Ads_Flow = "ShowAds_Failed";
+        } else {
+            AdNetAInfo::IsVideoShowed = "Show_Failed";
+        }
+        h.Frame();
+        ASSERT_TRUE(TipShown());
+        EXPECT_EQ(Tip()->Tx_Note->text, "Sorry！No Ad Video. \n\nPlease try again later!");
+        EXPECT_EQ(GsData::MyCoins, 10000);
+        EXPECT_EQ(AdNetBInfo::Ads_Flow == "ShowAds_Failed" || AdNetAInfo::IsVideoShowed == "Show_Failed", false);
+        ASSERT_TRUE(h.Press("Btn_OK"));
     }
 }
 

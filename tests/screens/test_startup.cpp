@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "screens/ScreensFixture.h"
 #include "slot_core/MyTools.h"
+#include "slot_core/PendingWin.h"
 
 using screens_test::ScreensTest;
 
@@ -83,6 +85,38 @@ TEST_F(StartUp, StoredCreditIsLoadedOrReplacedAndTheLobbyShowsIt) {
         ASSERT_GE(RunToLobby(), 0);
         h.Frame();  // the lobby's first frame
         EXPECT_EQ(TextOf(Lobby(), "Txt_MyCoins"), std::to_string(c.coins));
+    }
+}
+
+TEST_F(StartUp, AWinOwedByTheLastRunIsAddedOnceAndTheSumStopsAtTheLargestCredit) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* credit;
+        const char* owed;
+        int64_t coins;
+    };
+    const Case cases[] = {
+        {"9920", "100", 10020},
+        {"9223372036854775807", "1", kMax},
+        {"9223372036854775000", "9223372036854775000", kMax},
+        {"50", "70", 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.credit) + " + " + c.owed);
+        Engine::Instance().Reset();
+        screens_test::ResetHolders();
+        PendingWin::Reset();
+        auto store = std::make_shared<MemoryPreferenceStore>();
+        store->SetString("Vorn_Credit", c.credit);
+        store->SetString(PendingWin::kKey, c.owed);
+        store->Save();
+        h.UseStore(store);
+        UseAds("fill=never", "fill=never");
+        Launch();
+        h.Frame();
+        EXPECT_EQ(GsData::MyCoins, c.coins);
+        EXPECT_EQ(SavedString("Vorn_Credit"), std::to_string(c.coins));
+        EXPECT_EQ(SavedString(PendingWin::kKey), "0") << "added back once";
     }
 }
 
@@ -188,11 +222,12 @@ TEST_F(StartUp, AdThatNeverEndsReleasesTheScreenAfterHundredBlinks) {
         const char* a;
         const char* b;
         bool preloadAppOpen;
+        bool reported;  // a failure network B reports ends the wait at once
     };
     const Case cases[] = {
-        {"network B show fails", "appopen.fill=never", "video.end=failed", false},
-        {"network B show never reports", "appopen.fill=never", "video.end=never", false},
-        {"app-open ad never reports", "latency=0.2,appopen.end=never", "fill=never", true},
+        {"network B show fails", "appopen.fill=never", "video.end=failed", false, true},
+        {"network B show never reports", "appopen.fill=never", "video.end=never", false, false},
+        {"app-open ad never reports", "latency=0.2,appopen.end=never", "fill=never", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +245,11 @@ TEST_F(StartUp, AdThatNeverEndsReleasesTheScreenAfterHundredBlinks) {
         const int before = RunToLobby(8000, [] {
             if (AdSdkHost::FullScreenShowing()) AdSdkHost::PressClose();
         });
-        EXPECT_EQ(before, 100);
+        if (c.reported) {
+            EXPECT_LE(before, 17) << "the lobby opens when the failure is reported";
+        } else {
+            EXPECT_EQ(before, 100);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Message box: the three modes, buttons shown by their labels, the cleared
 // second text, and the flow changes of GO and OK.
 #include "TableFixture.h"
+#include "backend/Shortcuts.h"
 
 namespace table_test {
 namespace {
@@ -87,6 +88,38 @@ TEST_F(MsgTipTest, SetTextDoesNotShowTheBoxAndTheShownBoxCoversWhatLiesBeneath) 
     EXPECT_EQ(pressed, 1);
     top->MyBTN_OK();
     EXPECT_TRUE(UIInput::Press(under));
+}
+
+// Escape on the table's own box answers it as its dismissing button would:
+// NO where there is one, otherwise the only button, OK.
+class EscapeOnTableBox : public TableTest {};
+
+TEST_F(EscapeOnTableBox, EscapeClosesTheBoxWhateverButtonsItHas) {
+    struct Case {
+        const char* name;
+        const char* no;
+        const char* go;
+        const char* ok;
+        const char* mode;
+        const char* pressed;
+        const char* flowAfter;
+    };
+    const Case cases[] = {
+        {"reward note, OK only", "", "", "ok", "Nothing", "Btn_OK", "PA_Play"},
+        {"counter note, OK only", "", "", "GO", "ShowAD", "Btn_OK", "Pa_Ads_cnt01"},
+        {"quit question", "No", "Yes", "", "GoLobby", "Btn_NO", "PA_Play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Relaunch();
+        Open();
+        ASSERT_TRUE(RunTo("PA_Play"));
+        table->MsgTip->SetActive(true);
+        table->Js_Tip->SetText("note", c.no, c.go, c.ok, c.mode);
+        EXPECT_EQ(Shortcuts::Handle("Escape"), c.pressed);
+        EXPECT_FALSE(Shown(table->MsgTip));
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, c.flowAfter);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
+#include "backend/headless/CoinInvariant.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
@@ -61,6 +62,28 @@ TEST_F(PendingWinTest, TheCompareStakeIsWhatIsOwedWhileTheCompareGameRuns) {
     Vorn_Data::WinScore = 400;  // as if two turns were won
     h.Frame();
     EXPECT_EQ(Saved(PendingWin::kKey), "400");
+}
+
+TEST_F(PendingWinTest, FreeCoinsPaidDuringTheCountUpKeepTheStoreEqualToWhatIsOnShowAtEveryFrame) {
+    Open();
+    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(Spin(kTopLychees, 50));  // 100, counted in eleven at a time
+    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(h.Press("BTN_AddSCore"));
+    h.Frames(3);
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
+    ASSERT_GT(table->NeedAddScore, 0);
+    // The player watched a free-coins video during the count; its reward lands now.
+    Ads::Ads_mode = "Coins";
+    AdNetBInfo::Ads_Flow = "ShowAds_OK";
+    for (int frame = 0; frame < 60 && Cs_PlayTamsel::Play_Pa != "PA_Play"; ++frame) {
+        h.Frame();
+        ASSERT_EQ(CoinInvariant::Check(CoinInvariant::FromSaved(h.store().Saved()), CoinInvariant::OwnedOnShow()), "")
+            << "frame " << frame << " of the count";
+    }
+    EXPECT_EQ(Vorn_Data::MyCoins, 10000 - 80 + 100 + 5000);
+    EXPECT_EQ(SavedCredit(), "15020");
+    EXPECT_EQ(Saved(PendingWin::kKey), "0");
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(PlayFlowTest, StoredCounterOfOnePaysInTheFirstFrameThenReloads) {
     EXPECT_EQ(Vorn_Data::MyCoins, 15000) << "paid before any spin";
     EXPECT_EQ(SavedCredit(), "15000");
     EXPECT_EQ(Label("Txt_Credit"), "15,000");
-    EXPECT_EQ(h.store().GetInt("Ads_cnt"), 0);
+    EXPECT_EQ(std::get<int>(h.store().Saved().at("Ads_cnt")), 2) << "reloaded in the commit that paid";
     EXPECT_EQ(Label("Txt_AdsCnt"), "Ads: 0");
     EXPECT_TRUE(Shown(table->WaitUI));
     EXPECT_TRUE(h.LogContains("PA_Init-->PA_Ads_cnt02"));
@@ -76,7 +76,7 @@ TEST_F(PlayFlowTest, StoredCounterOfOnePaysInTheFirstFrameThenReloads) {
     EXPECT_EQ(h.store().Saved().count("Ads_cnt"), 1u);
 }
 
-TEST_F(PlayFlowTest, DefaultReloadPaysAtTheSecondOpeningAndLeavingDuringTheWaitPaysAgain) {
+TEST_F(PlayFlowTest, DefaultReloadPaysAtTheSecondOpeningAndLeavingDuringTheWaitDoesNotPayAgain) {
     h.UseStore(std::make_shared<MemoryPreferenceStore>());
     Open();
     EXPECT_EQ(Vorn_Data::MyCoins, 10000);
@@ -85,19 +85,22 @@ TEST_F(PlayFlowTest, DefaultReloadPaysAtTheSecondOpeningAndLeavingDuringTheWaitP
     h.Frame();
     GsData::MyCoins = Vorn_Data::MyCoins;
 
+    const int saves = h.store().SaveCount();
     Open();
     EXPECT_EQ(Vorn_Data::MyCoins, 15000) << "second opening, no spin in between";
-    EXPECT_EQ(h.store().GetInt("Ads_cnt"), 0);
+    EXPECT_EQ(h.store().SaveCount(), saves + 1) << "the bonus and the reloaded counter in one commit";
+    EXPECT_EQ(SavedCredit(), "15000");
+    EXPECT_EQ(std::get<int>(h.store().Saved().at("Ads_cnt")), 2);
     h.Frames(30);  // 0.5 s into the 2 s wait
     ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Ads_cnt02");
     // The program ends here (the table cannot be quit during the wait).
     Object::Destroy(root);
     h.Frame();
-    EXPECT_EQ(h.store().GetInt("Ads_cnt"), 0);
     GsData::MyCoins = std::stoll(SavedCredit());
 
     Open();
-    EXPECT_EQ(Vorn_Data::MyCoins, 20000) << "the counter stayed at 0, so the next opening pays again";
+    EXPECT_EQ(Vorn_Data::MyCoins, 15000) << "the bonus was paid once";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
 }
 
 TEST_F(PlayFlowTest, CounterRewardWithAnInterstitialWaitsForItsEndThenShowsTheMessage) {

@@ -68,7 +68,7 @@ TEST_F(WinCountUpTest, FirstCallOf150MillionMovesTwelveMillionOddAndTheThirdRowR
 TEST_F(WinCountUpTest, CreditIsStoredOnlyWhenTheCountEndsAndTheSoundLoopsUntilThen) {
     Open();
     Vorn_Data::MyCoins = 2000;
-    Cs_PlayTamsel::StoreCredit();
+    table->StoreCredit();
     Prime(500);
     AudioSystem::ClearPlayLog();
     const int saves = h.store().SaveCount();

@@ -206,10 +206,16 @@ TEST(DesText, DecryptReturnsInputForMalformedHex) {
     for (const auto& text : malformed) EXPECT_EQ(DT::DecryptDES(text, "abcdefgh", "12345678"), text) << text;
 }
 
-TEST(DesText, HexIsCaseInsensitiveAndALastUnpairedDigitIgnored) {
-    std::string lower = "26851b1f1f2d884de05d1df99fbea6ff";
+TEST(DesText, HexIsCaseInsensitiveAndALastUnpairedCharacterIgnored) {
+    const std::string lower = "26851b1f1f2d884de05d1df99fbea6ff";
     EXPECT_EQ(DT::DecryptDES(lower, "abcdefgh", "12345678"), "abcdefgh");
-    EXPECT_EQ(DT::DecryptDES(lower + "Z", "abcdefgh", "12345678"), "abcdefgh");
+    // The unpaired last character is counted in characters, whatever its UTF-8 length.
+    for (const std::string last : {"Z", "\u00e9", "\u5143", "\U0001F352"}) {
+        EXPECT_EQ(DT::DecryptDES(lower + last, "abcdefgh", "12345678"), "abcdefgh") << last;
+    }
+    // Two non-ASCII characters make a pair, and it is no hexadecimal number.
+    const std::string paired = lower + "\u00e9\u00e9";
+    EXPECT_EQ(DT::DecryptDES(paired, "abcdefgh", "12345678"), paired);
 }
 
 TEST(DesText, NonAsciiCharactersAreOneQuestionMarkEach) {

@@ -10,10 +10,12 @@
 //     screen on show according to the purpose of the request: 5000 on the
 //     table, 3000 in the lobby, or a doubling of the win waiting to count in.
 // After every frame and every press it checks the credit against the ledger,
-// that the credit is never negative, that the stored credit is the credit
-// whenever the table waits in "PA_Play" or the lobby is on show, and that no
-// flow state is held too long. Relaunches (clean quits and kills) reopen the
-// store file as a new process would.
+// that the credit is never negative, that the committed store adds up to what
+// the player owns on show (the coin invariant), that the stored credit is the
+// credit whenever the table waits in "PA_Play" or the lobby is on show, and
+// that no flow state is held too long. Relaunches (clean quits and kills)
+// reopen the store file as a new process would; after a kill the store must
+// hold exactly what the player owned, not a coin more or less.
 #include "backend/headless/Soak.h"
 
 #include <sys/stat.h>
@@ -39,6 +41,7 @@
 #include "ads/AdNetBInfo.h"
 #include "ads/Ads.h"
 #include "ads/AppOpenAdManager.h"
+#include "backend/headless/CoinInvariant.h"
 #include "backend/headless/JournalingPreferenceStore.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/Boot.h"
@@ -59,6 +62,7 @@
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
+#include "util/Saturating.h"
 
 namespace {
 
@@ -133,8 +137,7 @@ struct Figures {
     int64_t frames = 0;
     int64_t relaunches = 0;
     int64_t kills = 0;
-    int64_t killsLosingCoins = 0;
-    int64_t coinsLostToKills = 0;  // not yet stored when the process died
+    int64_t framesChecked = 0;     // frames after which the coin invariant was checked
     int64_t winsRecovered = 0;     // owed wins a relaunch added back
     int64_t coinsRecovered = 0;
     int64_t compares = 0;
@@ -164,6 +167,62 @@ struct Ledger {
     int64_t Expected() const { return start - bets + wins + bonuses + rewards; }
 };
 
+// The store as the next process would find it: the committed values of the
+// two keys the coin invariant reads, kept as each save succeeds, so checking
+// after every frame costs no reading of the database.
+class CommitTracker : public PreferenceStore {
+public:
+    explicit CommitTracker(std::shared_ptr<JournalingPreferenceStore> inner) : inner_(std::move(inner)) {
+        for (Tracked& t : tracked_) {
+            if (inner_->HasKey(t.key)) t.committed = inner_->GetString(t.key);
+        }
+    }
+    bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
+    int GetInt(const std::string& key, int defaultValue) const override { return inner_->GetInt(key, defaultValue); }
+    void SetInt(const std::string& key, int value) override { inner_->SetInt(key, value); }
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+        return inner_->GetString(key, defaultValue);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        for (Tracked& t : tracked_) {
+            if (key == t.key) t.staged = value;
+        }
+        inner_->SetString(key, value);
+    }
+    bool Save() override {
+        if (!inner_->Save()) return false;
+        for (Tracked& t : tracked_) {
+            if (t.staged) t.committed = std::move(t.staged);
+            t.staged.reset();
+        }
+        return true;
+    }
+    CoinInvariant::Stored Committed() const { return {tracked_[0].committed, tracked_[1].committed}; }
+    JournalingPreferenceStore& Journal() { return *inner_; }
+
+private:
+    struct Tracked {
+        const char* key;
+        std::optional<std::string> staged;
+        std::optional<std::string> committed;
+    };
+    std::shared_ptr<JournalingPreferenceStore> inner_;
+    std::array<Tracked, 2> tracked_{{{"Vorn_Credit", {}, {}}, {PendingWin::kKey, {}, {}}}};
+};
+
+// The buttons the soak presses, found once each time the screens change.
+enum class Btn {
+    Spin, Stop, BetAdd, BetSub, BetMax, AutoPlay, Compare, AddSCore, FreeCoins, PayTable, GameQuit, SoundOff,
+    GetCoins, Close, OK, GO, NO, Slt, Slt01, Slt02, Exit, PlayVornFruit, QUIT, Policy, MoreGame, DownMurrow,
+    DownPollik, Count
+};
+constexpr std::array<const char*, static_cast<size_t>(Btn::Count)> kButtonNames = {
+    "BTN_Spin",     "BTN_Stop",     "BTN_BetAdd",   "BTN_BetSub",        "BTN_BetMax",      "BTN_AutoPlay",
+    "BTN_Compare",  "BTN_AddSCore", "BTN_FreeCoins", "BTN_PayTable",     "BTN_GameQuit",    "MyBTN_SoundOff",
+    "Btn_GetCoins", "Btn_Close",    "Btn_OK",       "Btn_GO",            "Btn_NO",          "BTN_Slt",
+    "BTN_Slt01",    "BTN_Slt02",    "BTN_Exit",     "BTN_PlayVornFruit", "BTN_QUIT",        "BTN_Policy",
+    "BTN_MoreGame", "BTN_Down_Murrow", "BTN_Down_Pollik"};
+
 struct CompareWatch {
     bool open = false;
     bool disturbed = false;  // a doubling changed the stake mid-game
@@ -192,24 +251,26 @@ private:
     void AfterPress();
     void SettleRewardFlag(bool isA, bool nowSet, int granted, bool wipedByRequest, Screen atStart, Screen atEnd);
     void PayReward(Screen consumer);
-    // What is on show, from one pass over the scene's roots.
+    // What is on show. The screens announce themselves; the lobby and the
+    // buttons are looked up only when the screens change.
     struct View {
         Screen screen = Screen::None;
         Cs_PlayTamsel* table = nullptr;
+        Cs_VornCompare* compare = nullptr;
+        const Loading* loading = nullptr;
         MyLobby* lobby = nullptr;
     };
-    View Look() const;
-    void Check(const View& v, const char* when);
-    Cs_PlayTamsel* Table() const { return Look().table; }
-    Cs_VornCompare* Compare(Cs_PlayTamsel* table) const;
-    static int64_t Credit(const View& v) { return v.table ? Vorn_Data::MyCoins : GsData::MyCoins; }
+    void Refresh();
+    void FindButtons();
+    void Check(const char* when);
+    int64_t Credit() const { return view_.table ? Vorn_Data::MyCoins : GsData::MyCoins; }
 
     // --- playing -----------------------------------------------------------
     void Act();
     void ActOnOverlay();
     void ActInLobby(MyLobby* lobby);
     void ActAtTable(Cs_PlayTamsel* table);
-    bool Press(const char* name);
+    bool Press(Btn button);
 
     void Fail(const std::string& what);
     void Report();
@@ -220,6 +281,10 @@ private:
     std::thread::id mainThread_ = std::this_thread::get_id();
 
     std::shared_ptr<JournalingPreferenceStore> store_;
+    std::shared_ptr<CommitTracker> committed_;
+    View view_;
+    bool viewKnown_ = false;
+    std::array<std::vector<Button*>, static_cast<size_t>(Btn::Count)> buttons_;
     std::optional<std::string> lastSaved_;  // the credit on disk when the last process ended
     int64_t lastOwed_ = 0;                  // the win it still owed, on disk
     bool haveLastSaved_ = false;
@@ -240,7 +305,9 @@ private:
     std::deque<std::string> actions_;
     std::string failure_;
 
-    std::string stuckKey_;
+    // The screen and flow states held since stuckSeconds_ ago.
+    Screen stuckScreen_ = Screen::None;
+    std::string stuckFlow_, stuckCompareFlow_;
     double stuckSeconds_ = 0;
     float dt_ = kFrameTimes[0];
     int64_t nextReconfigureAt_ = 0;
@@ -331,13 +398,15 @@ bool SoakRun::Launch() {
              "\" but the last save before it committed \"" + lastSaved_.value_or("<absent>") + "\"");
         return false;
     }
-    PlayerPrefs::Use(store_);
+    committed_ = std::make_shared<CommitTracker>(store_);
+    PlayerPrefs::Use(committed_);
+    viewKnown_ = false;
     // Now and then the player comes back nearly broke, so that refused spins,
     // the refill at start-up and the free coins get their share of play.
     if (fig_.relaunches > 0 && dice_.Chance(0.15)) {
         const int64_t low = 20 + dice_.Below(3000);
-        store_->SetString("Vorn_Credit", Num(low));
-        store_->Save();
+        committed_->SetString("Vorn_Credit", Num(low));
+        committed_->Save();
         ++fig_.lowCreditLaunches;
     }
 
@@ -350,7 +419,7 @@ bool SoakRun::Launch() {
         // A win a killed run still owed is added back first.
         int64_t owed = 0;
         if (store_->HasKey(PendingWin::kKey) && ParseLong(store_->GetString(PendingWin::kKey), owed) && owed > 0) {
-            stored = std::max<int64_t>(stored, 0) + owed;
+            stored = SaturatingAdd(std::max<int64_t>(stored, 0), owed);
             ++fig_.winsRecovered;
             fig_.coinsRecovered += owed;
         }
@@ -366,7 +435,9 @@ bool SoakRun::Launch() {
     pendingA_ = pendingB_ = false;
     seenA_ = grantedA_.load();
     seenB_ = grantedB_.load();
-    stuckKey_.clear();
+    stuckScreen_ = Screen::None;
+    stuckFlow_.clear();
+    stuckCompareFlow_.clear();
     stuckSeconds_ = 0;
     dt_ = kFrameTimes[dice_.Weighted({80, 12, 6, 2})];
 
@@ -395,37 +466,61 @@ void SoakRun::EndProcess(bool clean) {
     }
     haveLastSaved_ = store_ != nullptr;
     PlayerPrefs::Use(nullptr);
+    committed_.reset();
     store_.reset();
+    view_ = View{};
+    viewKnown_ = false;
+    for (auto& list : buttons_) list.clear();
     launched_ = false;
 }
 
 // ---------------------------------------------------------------------------
 // Observing
 
-SoakRun::View SoakRun::Look() const {
-    View v;
-    bool startUp = false;
-    Engine& engine = Engine::Instance();
-    for (const auto& root : engine.Roots()) {
-        if (!engine.IsAlive(root.get())) continue;
-        for (const auto& c : root->components()) {
-            Component* comp = c.get();
-            if (!v.table) v.table = dynamic_cast<Cs_PlayTamsel*>(comp);
-            if (!v.lobby) v.lobby = dynamic_cast<MyLobby*>(comp);
-            startUp = startUp || dynamic_cast<Loading*>(comp) != nullptr;
+void SoakRun::Refresh() {
+    Cs_PlayTamsel* table = Cs_PlayTamsel::Live();
+    Cs_VornCompare* compare = table ? Cs_VornCompare::Live() : nullptr;
+    const Loading* loading = Loading::Live();
+    if (viewKnown_ && table == view_.table && compare == view_.compare && loading == view_.loading) return;
+    // The screens changed: find the lobby (when neither the table nor the
+    // start-up screen is on show) and the buttons, once.
+    view_ = View{Screen::None, table, compare, loading, nullptr};
+    if (!table && !loading) {
+        Engine& engine = Engine::Instance();
+        for (const auto& root : engine.Roots()) {
+            if (!engine.IsAlive(root.get())) continue;
+            if (auto* lobby = root->GetComponent<MyLobby>()) view_.lobby = lobby;
         }
     }
-    v.screen = v.table ? Screen::Table : v.lobby ? Screen::Lobby : startUp ? Screen::StartUp : Screen::None;
-    return v;
+    view_.screen = table ? Screen::Table : view_.lobby ? Screen::Lobby : loading ? Screen::StartUp : Screen::None;
+    // Nothing on show yet: look again after the next frame.
+    viewKnown_ = view_.screen != Screen::None;
+    FindButtons();
 }
 
-Cs_VornCompare* SoakRun::Compare(Cs_PlayTamsel* table) const {
-    if (!table) return nullptr;
-    for (const auto& child : table->gameObject()->children()) {
-        if (child->IsDestroyed()) continue;
-        if (auto* c = child->GetComponent<Cs_VornCompare>()) return c;
+void SoakRun::FindButtons() {
+    for (auto& list : buttons_) list.clear();
+    Engine& engine = Engine::Instance();
+    std::vector<const GameObject*> stack;
+    for (const auto& root : engine.Roots()) {
+        if (engine.IsAlive(root.get())) stack.push_back(root.get());
     }
-    return nullptr;
+    // Depth first in tree order, so each list is in drawing order as the
+    // engine's own search sees it.
+    std::reverse(stack.begin(), stack.end());
+    while (!stack.empty()) {
+        const GameObject* obj = stack.back();
+        stack.pop_back();
+        if (auto* b = obj->GetComponent<Button>()) {
+            for (size_t i = 0; i < kButtonNames.size(); ++i) {
+                if (obj->name() == kButtonNames[i]) buttons_[i].push_back(b);
+            }
+        }
+        const auto& children = obj->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!(*it)->IsDestroyed()) stack.push_back(it->get());
+        }
+    }
 }
 
 void SoakRun::OnLog(LogLevel level, std::string_view line) {
@@ -525,8 +620,7 @@ void SoakRun::OnCompareFlow(std::string_view from, std::string_view to) {
     } else if (from == "PB_CkLine") {
         if (to == "PB_AddScore2") {
             // The line prize plus the jackpot, as announced on the banner.
-            Cs_VornCompare* game = Compare(Table());
-            if (game) c.expectAfter = stake + game->win;
+            if (view_.compare) c.expectAfter = stake + view_.compare->win;
         } else {
             expect("a settled turn");
         }
@@ -602,8 +696,8 @@ void SoakRun::PayReward(Screen consumer) {
 }
 
 void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
-    const View v = Look();
-    const Screen atEnd = v.screen;
+    Refresh();
+    const Screen atEnd = view_.screen;
     const int64_t nowA = grantedA_.load(), nowB = grantedB_.load();
     const int newA = static_cast<int>(nowA - seenA_), newB = static_cast<int>(nowB - seenB_);
     seenA_ = nowA;
@@ -613,21 +707,26 @@ void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
     // flag when it takes a new show request.
     SettleRewardFlag(true, AdNetAInfo::IsVideoShowed == "Show_Ok", newA, aShowAsked && pendingA_, atStart, atEnd);
     SettleRewardFlag(false, AdNetBInfo::Ads_Flow == "ShowAds_OK", newB, false, atStart, atEnd);
-    Check(v, "after a frame");
+    Check("after a frame");
+    if (atEnd != Screen::None) ++fig_.framesChecked;
 
     // Stuck states: the same screen and flow state for too long.
-    std::string key = ScreenName(atEnd);
-    if (atEnd == Screen::Table) {
-        key += ":" + Cs_PlayTamsel::Play_Pa;
-        if (Cs_VornCompare* game = Compare(v.table)) key += ":" + game->PlayFlow_B;
-    }
-    if (key == stuckKey_) {
+    static const std::string kNoFlow;
+    const bool atTable = atEnd == Screen::Table;
+    const std::string& flow = atTable ? Cs_PlayTamsel::Play_Pa : kNoFlow;
+    const std::string& compareFlow = view_.compare ? view_.compare->PlayFlow_B : kNoFlow;
+    if (atEnd == stuckScreen_ && flow == stuckFlow_ && compareFlow == stuckCompareFlow_) {
         stuckSeconds_ += dt_;
         if (stuckSeconds_ > kStuckSeconds) {
+            std::string key = ScreenName(atEnd);
+            if (atTable) key += ":" + stuckFlow_;
+            if (view_.compare) key += ":" + stuckCompareFlow_;
             Fail("stuck: \"" + key + "\" held for more than " + Num(static_cast<int64_t>(kStuckSeconds)) + " s");
         }
     } else {
-        stuckKey_ = std::move(key);
+        stuckScreen_ = atEnd;
+        stuckFlow_ = flow;
+        stuckCompareFlow_ = compareFlow;
         stuckSeconds_ = 0;
     }
 }
@@ -644,15 +743,16 @@ void SoakRun::AfterPress() {
         }
         pending = nowSet;
     }
-    Check(Look(), "after a press");
+    Refresh();
+    Check("after a press");
 }
 
-void SoakRun::Check(const View& v, const char* when) {
+void SoakRun::Check(const char* when) {
     if (!failure_.empty()) return;
-    const Screen screen = v.screen;
+    const Screen screen = view_.screen;
     if (screen == Screen::None) return;
-    Cs_PlayTamsel* table = v.table;
-    const int64_t credit = Credit(v);
+    Cs_PlayTamsel* table = view_.table;
+    const int64_t credit = Credit();
     const int64_t expected = ledger_.Expected();
     if (credit < 0) {
         Fail(std::string("negative credit ") + Num(credit) + " " + when);
@@ -669,6 +769,12 @@ void SoakRun::Check(const View& v, const char* when) {
         Fail(std::string("credit ") + Num(credit) + " but the ledger says " + Num(expected) + " " + when);
         return;
     }
+    // What a kill right now would leave: exactly what the player owns.
+    if (const std::string broken = CoinInvariant::Check(committed_->Committed(), CoinInvariant::OwnedOnShow());
+        !broken.empty()) {
+        Fail(std::string("the store does not add up ") + when + ": " + broken);
+        return;
+    }
     const bool waitsForSpin = table && Cs_PlayTamsel::Play_Pa == "PA_Play";
     if (waitsForSpin || (screen == Screen::Lobby && !table)) {
         const std::string shown = Num(credit);
@@ -682,11 +788,17 @@ void SoakRun::Check(const View& v, const char* when) {
 // ---------------------------------------------------------------------------
 // Playing
 
-bool SoakRun::Press(const char* name) {
-    Button* b = UIInput::FindButton(name);
+bool SoakRun::Press(Btn button) {
+    // The topmost one the player can reach, as the engine's own search picks.
+    const auto& found = buttons_[static_cast<size_t>(button)];
+    Button* b = nullptr;
+    for (auto it = found.rbegin(); it != found.rend() && !b; ++it) {
+        if (UIInput::IsReachable(*it)) b = *it;
+    }
     if (!b || !UIInput::Press(b)) return false;
     std::lock_guard lock(logMutex_);
-    actions_.push_back(std::string("press ") + name + " (" + Cs_PlayTamsel::Play_Pa + ")");
+    actions_.push_back(std::string("press ") + kButtonNames[static_cast<size_t>(button)] + " (" +
+                       Cs_PlayTamsel::Play_Pa + ")");
     while (actions_.size() > kRecentActions) actions_.pop_front();
     return true;
 }
@@ -710,16 +822,16 @@ void SoakRun::ActOnOverlay() {
 
 void SoakRun::ActInLobby(MyLobby* lobby) {
     if (lobby->MsgTip && lobby->MsgTip->activeInHierarchy()) {
-        if (dice_.Chance(0.5)) Press("Btn_OK");
+        if (dice_.Chance(0.5)) Press(Btn::OK);
         return;
     }
     if (!dice_.Chance(0.5)) return;
     switch (dice_.Weighted({65, 15, 18, 2})) {
-        case 0: Press("BTN_PlayVornFruit"); break;
-        case 1: Press("BTN_FreeCoins"); break;
-        case 2: Press("BTN_QUIT"); break;
+        case 0: Press(Btn::PlayVornFruit); break;
+        case 1: Press(Btn::FreeCoins); break;
+        case 2: Press(Btn::QUIT); break;
         default: {
-            static const char* const kPages[] = {"BTN_Policy", "BTN_MoreGame", "BTN_Down_Murrow", "BTN_Down_Pollik"};
+            static const Btn kPages[] = {Btn::Policy, Btn::MoreGame, Btn::DownMurrow, Btn::DownPollik};
             Press(kPages[dice_.Below(4)]);
         }
     }
@@ -729,31 +841,31 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
     if (!dice_.Chance(0.6)) return;
     // Now and then any button at all: presses outside their states must be ignored.
     if (dice_.Chance(0.01)) {
-        static const char* const kAll[] = {"BTN_Spin",    "BTN_Stop",     "BTN_BetAdd",    "BTN_BetSub",
-                                           "BTN_BetMax",  "BTN_AutoPlay", "BTN_Compare",   "BTN_AddSCore",
-                                           "BTN_FreeCoins", "BTN_PayTable", "BTN_GameQuit", "MyBTN_SoundOff",
-                                           "Btn_GetCoins", "Btn_Close"};
+        static const Btn kAll[] = {Btn::Spin,    Btn::Stop,     Btn::BetAdd,    Btn::BetSub,
+                                           Btn::BetMax,  Btn::AutoPlay, Btn::Compare,   Btn::AddSCore,
+                                           Btn::FreeCoins, Btn::PayTable, Btn::GameQuit, Btn::SoundOff,
+                                           Btn::GetCoins, Btn::Close};
         Press(kAll[dice_.Below(static_cast<int>(std::size(kAll)))]);
         return;
     }
     // A note can open under the compare game (a reward paid while it plays);
     // its buttons are then out of reach until the compare game closes.
     if (table->MsgTip && table->MsgTip->activeInHierarchy()) {
-        if (Press("Btn_OK") || Press(dice_.Chance(0.75) ? "Btn_GO" : "Btn_NO")) return;
+        if (Press(Btn::OK) || Press(dice_.Chance(0.75) ? Btn::GO : Btn::NO)) return;
     }
     if (table->cs_freecoins && table->cs_freecoins->gameObject()->activeInHierarchy()) {
         const int pick = dice_.Weighted({50, 30, 20});
-        if (pick == 0 && Press("Btn_GetCoins")) return;
-        if (pick == 1 && Press("Btn_Close")) return;
+        if (pick == 0 && Press(Btn::GetCoins)) return;
+        if (pick == 1 && Press(Btn::Close)) return;
     }
     if (table->IsPayTableUI && dice_.Chance(0.5)) {
-        Press("BTN_PayTable");
+        Press(Btn::PayTable);
         return;
     }
     const std::string& s = Cs_PlayTamsel::Play_Pa;
     if (s == "PA_Play") {
         if (table->IsAutoPlay) {
-            if (dice_.Chance(0.02)) Press("BTN_AutoPlay");
+            if (dice_.Chance(0.02)) Press(Btn::AutoPlay);
             return;
         }
         const bool broke = Vorn_Data::MyCoins < Vorn_Data::OneBet;
@@ -763,36 +875,36 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
                          : dice_.Weighted({55, 8, 8, 3, 6, 7, 4, 2, 2})) {
             case 0:
                 // Refused (and asking for a video) when the credit is short.
-                if (Press("BTN_Spin") && Cs_PlayTamsel::Play_Pa == "PA_Play") ++fig_.refusedSpins;
+                if (Press(Btn::Spin) && Cs_PlayTamsel::Play_Pa == "PA_Play") ++fig_.refusedSpins;
                 break;
-            case 1: Press("BTN_BetAdd"); break;
-            case 2: Press("BTN_BetSub"); break;
-            case 3: Press("BTN_BetMax"); break;
-            case 4: Press("BTN_AutoPlay"); break;
-            case 5: Press("BTN_FreeCoins"); break;
-            case 6: Press("BTN_GameQuit"); break;
-            case 7: Press("BTN_PayTable"); break;
-            default: Press("MyBTN_SoundOff"); break;
+            case 1: Press(Btn::BetAdd); break;
+            case 2: Press(Btn::BetSub); break;
+            case 3: Press(Btn::BetMax); break;
+            case 4: Press(Btn::AutoPlay); break;
+            case 5: Press(Btn::FreeCoins); break;
+            case 6: Press(Btn::GameQuit); break;
+            case 7: Press(Btn::PayTable); break;
+            default: Press(Btn::SoundOff); break;
         }
     } else if (s == "PA_Roll") {
-        if (dice_.Chance(0.4)) Press("BTN_Stop");
+        if (dice_.Chance(0.4)) Press(Btn::Stop);
     } else if (s == "PA_WaitCompare") {
         if (table->IsAutoPlay) return;
-        Press(dice_.Weighted({55, 45}) == 0 ? "BTN_AddSCore" : "BTN_Compare");
+        Press(dice_.Weighted({55, 45}) == 0 ? Btn::AddSCore : Btn::Compare);
     } else if (s == "PA_Compare") {
-        Cs_VornCompare* game = Compare(table);
+        Cs_VornCompare* game = view_.compare;
         if (!game) return;
         if (game->PlayFlow_B == "PB_Play") {
-            static const char* const kPick[] = {"BTN_Slt", "BTN_Slt01", "BTN_Slt02"};
+            static const Btn kPick[] = {Btn::Slt, Btn::Slt01, Btn::Slt02};
             if (dice_.Chance(0.3)) {
-                Press("BTN_Exit");
+                Press(Btn::Exit);
             } else {
                 Press(kPick[dice_.Below(3)]);
             }
         } else if (game->PlayFlow_B == "PB_Over") {
-            Press("BTN_Exit");
+            Press(Btn::Exit);
         } else if (dice_.Chance(0.02)) {
-            Press(dice_.Chance(0.5) ? "BTN_Exit" : "BTN_Slt01");  // refused mid-turn
+            Press(dice_.Chance(0.5) ? Btn::Exit : Btn::Slt01);  // refused mid-turn
         }
     }
 }
@@ -815,11 +927,10 @@ void SoakRun::Act() {
         AdSdkHost::PressBanner();
         return;
     }
-    const View v = Look();
-    if (v.table) {
-        ActAtTable(v.table);
-    } else if (v.lobby) {
-        ActInLobby(v.lobby);
+    if (view_.table) {
+        ActAtTable(view_.table);
+    } else if (view_.lobby) {
+        ActInLobby(view_.lobby);
     }
 }
 
@@ -859,7 +970,7 @@ int SoakRun::Run() {
 
     bool ok = Launch();
     while (ok && failure_.empty() && fig_.spins < opt_.soak) {
-        const Screen atStart = Look().screen;
+        const Screen atStart = view_.screen;
         const bool aShowAsked = AdNetAInfo::IsVideoLoaded == "Show";
         Engine::Instance().Frame(dt_);
         ++fig_.frames;
@@ -874,22 +985,27 @@ int SoakRun::Run() {
         }
         // Now and then the process dies wherever it is.
         if (dice_.Chance(0.00002)) {
-            // What the player owned: the ledger, plus a win already shown
-            // (the reels have stopped) that is waiting or counting in.
-            const bool winShown = Table() && ledger_.pendingWin > 0 && Cs_PlayTamsel::Play_Pa != "PA_Roll";
-            const int64_t owned = ledger_.Expected() + (winShown ? ledger_.pendingWin : 0);
+            // What the player owned on show (the credit, checked against the
+            // ledger after every frame, and the win or stake not in it yet)
+            // is what the store must hold for the next launch, to the coin.
+            const int64_t owned = CoinInvariant::OwnedOnShow();
+            const std::string flow = view_.table ? Cs_PlayTamsel::Play_Pa : ScreenName(view_.screen);
             EndProcess(false);
             ++fig_.kills;
             ++fig_.relaunches;
-            ok = Launch();
-            if (!ok) break;
             int64_t stored = 0;
-            const bool have = lastSaved_ && ParseLong(*lastSaved_, stored);
-            stored = std::max<int64_t>(stored, 0) + lastOwed_;
-            if (have && owned > stored) {
-                ++fig_.killsLosingCoins;
-                fig_.coinsLostToKills += owned - stored;
+            if (!lastSaved_ || !ParseLong(*lastSaved_, stored)) {
+                Fail("a kill in \"" + flow + "\" left no stored credit; the player owned " + Num(owned));
+                break;
             }
+            stored = SaturatingAdd(stored, lastOwed_);
+            if (stored != owned) {
+                Fail("a kill in \"" + flow + "\" left stored credit " + *lastSaved_ + " + owed " + Num(lastOwed_) +
+                     ": " + Num(stored > owned ? stored - owned : owned - stored) +
+                     (stored > owned ? " over" : " short of") + " the " + Num(owned) + " the player owned");
+                break;
+            }
+            ok = Launch();
             continue;
         }
         if (fig_.spins >= nextReconfigureAt_) ConfigureAds(false);
@@ -915,18 +1031,18 @@ int SoakRun::Run() {
         if (launched_) EndProcess(false);
         return 1;
     }
-    std::printf("soak: %" PRId64 " spins, %" PRId64 " relaunches (%" PRId64 " of them kills, %" PRId64
-                " short of what the player owned: %" PRId64 " coins; %" PRId64 " owed wins added back: %" PRId64
+    std::printf("soak: %" PRId64 " spins, %" PRId64 " relaunches (%" PRId64
+                " of them kills, each leaving exactly what the player owned; %" PRId64 " owed wins added back: %" PRId64
                 " coins), %" PRId64 " compare games (%" PRId64
                 " turns), %" PRId64 " rewards granted: %" PRId64 " paid in coins, %" PRId64 " doublings, %" PRId64
                 " unpaid; %" PRId64 " counter bonuses, %" PRId64 " ads shown, %" PRId64 " ad failures, %" PRId64
                 " ad settings; %" PRId64 " launches nearly broke, %" PRId64 " refills, %" PRId64
-                " refused spins; %" PRId64 " frames, seed %" PRIu64 ": every coin accounted for\n",
-                fig_.spins, fig_.relaunches, fig_.kills, fig_.killsLosingCoins, fig_.coinsLostToKills,
-                fig_.winsRecovered, fig_.coinsRecovered, fig_.compares,
+                " refused spins; %" PRId64 " frames, %" PRId64 " of them checked against the store, seed %" PRIu64
+                ": every coin accounted for\n",
+                fig_.spins, fig_.relaunches, fig_.kills, fig_.winsRecovered, fig_.coinsRecovered, fig_.compares,
                 fig_.compareTurns, fig_.rewardsGranted, fig_.rewardsPaid, fig_.doublings, fig_.rewardsUnpaid,
                 fig_.bonuses, fig_.adsShown, fig_.adsFailed, fig_.reconfigurations, fig_.lowCreditLaunches,
-                fig_.refills, fig_.refusedSpins, fig_.frames, seed_);
+                fig_.refills, fig_.refusedSpins, fig_.frames, fig_.framesChecked, seed_);
     return 0;
 }
 
