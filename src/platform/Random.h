@@ -24,6 +24,13 @@ public:
         return static_cast<int>(static_cast<int64_t>(a) + Below(st, span));
     }
 
+    // True when the next draws come straight from this thread's seeded engine
+    // (nothing scripted): the condition for drawing through a Run.
+    static bool Direct() {
+        const State& st = state_;
+        return st.ready && !st.scripted;
+    }
+
     // Seeds this thread's engine.
     static void Seed(uint64_t seed);
     // Seeds this thread's engine from the system entropy source.
@@ -73,4 +80,26 @@ private:
         }
         return static_cast<uint32_t>(m >> 32);
     }
+
+public:
+    // A run of draws with the engine's state held in a local, written back
+    // when the run ends: a hot loop keeps it in registers instead of reloading
+    // and storing the thread's state on every draw. Draws the very values
+    // Range would. Only while Direct() holds, and no other draw on this thread
+    // may happen during the run.
+    class Run {
+    public:
+        Run() : st_(state_) {}
+        ~Run() {
+            for (int i = 0; i < 4; ++i) state_.s[i] = st_.s[i];
+        }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+        // Uniform in [0, range), range >= 1: Range(a, a + range) - a.
+        uint32_t Below(uint32_t range) { return Random::Below(st_, range); }
+
+    private:
+        State st_;
+    };
 };

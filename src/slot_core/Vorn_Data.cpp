@@ -3,6 +3,8 @@
 // in place and never allocates.
 #include "slot_core/Vorn_Data.h"
 
+#include "slot_core/SpinEvaluation.h"
+
 // Vector code here would load whole groups of cells and counts right after
 // they were stored one by one, which stalls store-to-load forwarding and made
 // a spin twice as slow. The arrays are too short to gain from it anyway.
@@ -149,30 +151,83 @@ void Vorn_Data::Reset() {
     LineName = {"荔枝", "橘子", "葡萄", "西瓜", "銅鐘", "星星", "BAR", "紅7", "藍7", "ANY 7"};
 }
 
-void Vorn_Data::Get_Roll_Fin() {
-    const int32_t r = Random::Range(0, AllSame_Range);
-    if (r < AllSame_Odds) {
+namespace {
+
+// The generator's steps on a window held in locals. `draw(a, b)` is the
+// engine's Range(a, b); indices stay constant so the cells live in registers.
+template <class Draw>
+inline void DrawWindow(Draw&& draw, uint32_t (&c)[9]) {
+    using V = Vorn_Data;
+    if (draw(0, V::AllSame_Range) < V::AllSame_Odds) {
         // The rare all-same window: the counters are not consulted.
-        const int32_t a = Random::Range(0, AllSame_LowRange);
-        const int32_t s = a < AllSame_LowOdds ? Random::Range(0, AllSame_LowEnd) : Random::Range(AllSame_LowEnd, 9);
-        Get_All_Fin(s);
-    } else {
-        Get_Normal_Fin(FinList_M1);
-        if (NoWin_Cnt >= NoWin_Limit) Get_OneLine_Fin();
-        if (NowPlay_Cnt >= Next_9Type_Cnt) {
-            // Overwrites any forced line of this spin.
-            NowPlay_Cnt = 0;
-            Get_9Roll_Fin();
-            Next_9Type_Cnt = Random::Range(Next_9Type_Min, Next_9Type_End);
+        const int32_t a = draw(0, V::AllSame_LowRange);
+        const int32_t s = a < V::AllSame_LowOdds ? draw(0, V::AllSame_LowEnd) : draw(V::AllSame_LowEnd, 9);
+#pragma GCC unroll 9
+        for (int i = 0; i < 9; ++i) c[i] = static_cast<uint32_t>(s);
+        return;
+    }
+    constexpr int32_t n = static_cast<int32_t>(V::FinList_M1.size());
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) c[i] = static_cast<uint32_t>(V::FinList_M1[draw(0, n)]);
+    if (V::NoWin_Cnt >= V::NoWin_Limit) [[unlikely]] {
+        // Get_OneLine_Fin: the symbol of cell L onto line L.
+        const int32_t line = draw(0, 8);
+#pragma GCC unroll 8
+        for (int l = 0; l < 8; ++l) {
+            if (l == line) {
+                const uint32_t v = c[l];
+                c[V::LineData[l][0]] = v;
+                c[V::LineData[l][1]] = v;
+                c[V::LineData[l][2]] = v;
+            }
         }
     }
+    if (V::NowPlay_Cnt >= V::Next_9Type_Cnt) [[unlikely]] {
+        // Get_9Roll_Fin, which overwrites any forced line of this spin.
+        V::NowPlay_Cnt = 0;
+        const uint32_t s = static_cast<uint32_t>(draw(0, 9));
+#pragma GCC unroll 9
+        for (uint32_t i = 0; i < 9; ++i) c[i] = s + i < 9 ? s + i : s + i - 9;
+        V::Next_9Type_Cnt = draw(V::Next_9Type_Min, V::Next_9Type_End);
+    }
+}
 
-    Check_Line();
-    Check_RollNum();
-    Get_WinScore();
+}  // namespace
 
-    NoWin_Cnt += 1;
-    if (WinScore > 0) NoWin_Cnt = 0;
+void SpinArrayPending::Settle() {
+    pending = false;
+    SpinEvaluation::Details d;
+    SpinEvaluation::Describe(cells, d);
+    Vorn_Data::LineWin.Unsettled() = d.lineWin;
+    Vorn_Data::LineWinMode.Unsettled() = d.lineWinMode;
+    Vorn_Data::Roll_Win.Unsettled() = d.rollWin;
+    Vorn_Data::Roll_Num.Unsettled() = d.rollNum;
+}
+
+void Vorn_Data::Get_Roll_Fin() {
+    // Get_Normal_Fin, Get_OneLine_Fin, Get_9Roll_Fin and Get_All_Fin as one
+    // pass, then Check_Line, Check_RollNum and Get_WinScore as one evaluation;
+    // the result arrays are left to be filled when read (SpinArray).
+    uint32_t c[9];
+    if (Random::Direct()) [[likely]] {
+        Random::Run run;
+        DrawWindow([&run](int32_t a, int32_t b) { return a + static_cast<int32_t>(run.Below(static_cast<uint32_t>(b - a))); },
+                   c);
+    } else {
+        // Unseeded or scripted: draw by draw, as Range hands them out.
+        DrawWindow([](int32_t a, int32_t b) { return Random::Range(a, b); }, c);
+    }
+#pragma GCC unroll 9
+    for (int i = 0; i < 9; ++i) {
+        Roll_Frame[i] = static_cast<int32_t>(c[i]);
+        SpinArrayPending::cells[i] = static_cast<uint8_t>(c[i]);
+    }
+    SpinArrayPending::pending = true;
+    const SpinEvaluation::Win win = SpinEvaluation::Evaluate(c, TotalBet);
+    WinScore = win.score;
+    IsBigWin = win.big;
+
+    NoWin_Cnt = win.score > 0 ? 0 : NoWin_Cnt + 1;
     NowPlay_Cnt += 1;
 }
 
