@@ -89,17 +89,44 @@ public:
     // may happen during the run.
     class Run {
     public:
-        Run() : st_(state_) {}
+        Run() : s0_(state_.s[0]), s1_(state_.s[1]), s2_(state_.s[2]), s3_(state_.s[3]) {}
         ~Run() {
-            for (int i = 0; i < 4; ++i) state_.s[i] = st_.s[i];
+            State& st = state_;
+            st.s[0] = s0_;
+            st.s[1] = s1_;
+            st.s[2] = s2_;
+            st.s[3] = s3_;
         }
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
 
         // Uniform in [0, range), range >= 1: Range(a, a + range) - a.
-        uint32_t Below(uint32_t range) { return Random::Below(st_, range); }
+        uint32_t Below(uint32_t range) {
+            uint64_t m = (Next() >> 32) * range;
+            uint32_t low = static_cast<uint32_t>(m);
+            if (low < range) [[unlikely]] {
+                const uint32_t threshold = static_cast<uint32_t>(-range) % range;
+                while (low < threshold) {
+                    m = (Next() >> 32) * range;
+                    low = static_cast<uint32_t>(m);
+                }
+            }
+            return static_cast<uint32_t>(m >> 32);
+        }
 
     private:
-        State st_;
+        // The engine's step, as Random::Next.
+        uint64_t Next() {
+            const uint64_t result = Rotl(s1_ * 5, 7) * 9;
+            const uint64_t t = s1_ << 17;
+            s2_ ^= s0_;
+            s3_ ^= s1_;
+            s1_ ^= s2_;
+            s0_ ^= s3_;
+            s2_ ^= t;
+            s3_ = Rotl(s3_, 45);
+            return result;
+        }
+        uint64_t s0_, s1_, s2_, s3_;
     };
 };

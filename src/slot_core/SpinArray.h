@@ -9,11 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// The window of the spin whose result arrays are still to be filled.
+// The window of the spin whose result arrays are still to be filled, as its
+// three rows (top, middle, bottom; row a b c is (a * 9 + b) * 9 + c).
 struct SpinArrayPending {
     static inline bool pending = false;
-    static inline std::array<uint8_t, 9> cells{};
-    // Fills the four arrays from cells; defined with Vorn_Data.
+    static inline std::array<uint16_t, 3> rows{};
+    // Fills the four arrays from rows; defined with Vorn_Data.
     static void Settle();
 };
 

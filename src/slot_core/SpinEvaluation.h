@@ -60,26 +60,71 @@ constexpr PairPrizeTable kPairPrize = [] {
     return t;
 }();
 
+// The evaluation goes by rows: a row of three symbols is one of 729 indices,
+// and a table gives each row's symbol counts, its cells' line codes and its
+// own line prize. The columns and diagonals then come from three codes ANDed
+// together. That needs the line table to be the square's three rows, three
+// columns and two diagonals, in any order.
+constexpr bool LinesAreRowsColumnsAndDiagonals() {
+    constexpr int32_t want[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                                    {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+    for (const auto& w : want) {
+        int found = 0;
+        for (const auto& line : Vorn_Data::LineData) {
+            int hits = 0;
+            for (int32_t cell : line) hits += cell == w[0] || cell == w[1] || cell == w[2];
+            found += hits == 3;
+        }
+        if (found != 1) return false;
+    }
+    return true;
+}
+static_assert(LinesAreRowsColumnsAndDiagonals(), "the evaluation by rows needs the square's eight lines");
+
+struct Row {
+    uint64_t counts;  // four bits per symbol
+    uint32_t codes;   // line codes of the three cells, ten bits each, left cell lowest
+    uint32_t prize;   // line prize of the row itself
+};
+struct RowTable {
+    Row v[729];
+};
+constexpr RowTable kRows = [] {
+    RowTable t{};
+    for (uint32_t r = 0; r < 729; ++r) {
+        const uint32_t a = r / 81, b = r / 9 % 9, c = r % 9;
+        t.v[r].counts = (uint64_t{1} << (4 * a)) + (uint64_t{1} << (4 * b)) + (uint64_t{1} << (4 * c));
+        t.v[r].codes = kLineCode[a] | kLineCode[b] << 10 | kLineCode[c] << 20;
+        t.v[r].prize = kLinePrize.v[kLineCode[a] & kLineCode[b] & kLineCode[c]];
+    }
+    return t;
+}();
+
+// Row index of three symbols 0..8.
+inline uint32_t RowOf(uint32_t a, uint32_t b, uint32_t c) { return (a * 9 + b) * 9 + c; }
+
 struct Win {
     int64_t score;
     bool big;
 };
 
-// The win of the window c (symbols 0..8 only) at the given total bet: the
-// WinScore and IsBigWin that Check_Line, Check_RollNum and Get_WinScore give.
-inline Win Evaluate(const uint32_t (&c)[9], int32_t totalBet) {
-    constexpr auto& L = Vorn_Data::LineData;
-    uint32_t code[9];
-    uint64_t counts = 0;  // four bits per symbol
-#pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) {
-        code[i] = kLineCode[c[i]];
-        counts += uint64_t{1} << (4 * c[i]);
-    }
-    uint32_t lines = 0;
-#pragma GCC unroll 8
-    for (int l = 0; l < 8; ++l) lines += kLinePrize.v[code[L[l][0]] & code[L[l][1]] & code[L[l][2]]];
+// The win of the window with rows top, middle and bottom (RowOf indices) at
+// the given total bet: the WinScore and IsBigWin that Check_Line,
+// Check_RollNum and Get_WinScore give.
+inline Win EvaluateRows(uint32_t top, uint32_t middle, uint32_t bottom, int32_t totalBet) {
+    const Row& r0 = kRows.v[top];
+    const Row& r1 = kRows.v[middle];
+    const Row& r2 = kRows.v[bottom];
+    constexpr uint32_t kField = 1023;
+    const uint32_t columns = r0.codes & r1.codes & r2.codes;
+    const uint32_t centre = (r1.codes >> 10) & kField;
+    const uint32_t down = r0.codes & centre & (r2.codes >> 20);  // cells 0, 4, 8
+    const uint32_t up = r2.codes & centre & (r0.codes >> 20);    // cells 6, 4, 2
+    const uint32_t lines = r0.prize + r1.prize + r2.prize + kLinePrize.v[columns & kField] +
+                           kLinePrize.v[(columns >> 10) & kField] + kLinePrize.v[columns >> 20] +
+                           kLinePrize.v[down & kField] + kLinePrize.v[up & kField];
 
+    const uint64_t counts = r0.counts + r1.counts + r2.counts;
     // Blue sevens join the red ones in symbol 7's nibble (at most nine together).
     const uint32_t merged = static_cast<uint32_t>(counts) + (static_cast<uint32_t>(counts >> 32) << 28);
     const uint32_t countPrize = kPairPrize.v[0][merged & 255] + kPairPrize.v[1][(merged >> 8) & 255] +
@@ -89,6 +134,11 @@ inline Win Evaluate(const uint32_t (&c)[9], int32_t totalBet) {
                           (allDifferent ? static_cast<uint32_t>(Vorn_Data::Rate_LineData[9]) : 0u);
     const int64_t lineBet = totalBet / 8;
     return {lineBet * static_cast<int64_t>(rate), allDifferent || countPrize >= kBigFlag};
+}
+
+// The same for a window of nine cells in reading order.
+inline Win Evaluate(const uint32_t (&c)[9], int32_t totalBet) {
+    return EvaluateRows(RowOf(c[0], c[1], c[2]), RowOf(c[3], c[4], c[5]), RowOf(c[6], c[7], c[8]), totalBet);
 }
 
 // The result arrays of the window (symbols 0..8), as the three evaluation

@@ -196,6 +196,12 @@ inline void DrawWindow(Draw&& draw, uint32_t (&c)[9]) {
 
 void SpinArrayPending::Settle() {
     pending = false;
+    std::array<uint8_t, 9> cells;
+    for (int r = 0; r < 3; ++r) {
+        cells[3 * r] = static_cast<uint8_t>(rows[r] / 81);
+        cells[3 * r + 1] = static_cast<uint8_t>(rows[r] / 9 % 9);
+        cells[3 * r + 2] = static_cast<uint8_t>(rows[r] % 9);
+    }
     SpinEvaluation::Details d;
     SpinEvaluation::Describe(cells, d);
     Vorn_Data::LineWin.Unsettled() = d.lineWin;
@@ -218,16 +224,19 @@ void Vorn_Data::Get_Roll_Fin() {
         DrawWindow([](int32_t a, int32_t b) { return Random::Range(a, b); }, c);
     }
 #pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) {
-        Roll_Frame[i] = static_cast<int32_t>(c[i]);
-        SpinArrayPending::cells[i] = static_cast<uint8_t>(c[i]);
-    }
+    for (int i = 0; i < 9; ++i) Roll_Frame[i] = static_cast<int32_t>(c[i]);
+    const uint32_t top = SpinEvaluation::RowOf(c[0], c[1], c[2]);
+    const uint32_t middle = SpinEvaluation::RowOf(c[3], c[4], c[5]);
+    const uint32_t bottom = SpinEvaluation::RowOf(c[6], c[7], c[8]);
+    SpinArrayPending::rows = {static_cast<uint16_t>(top), static_cast<uint16_t>(middle), static_cast<uint16_t>(bottom)};
     SpinArrayPending::pending = true;
-    const SpinEvaluation::Win win = SpinEvaluation::Evaluate(c, TotalBet);
+    const SpinEvaluation::Win win = SpinEvaluation::EvaluateRows(top, middle, bottom, TotalBet);
     WinScore = win.score;
     IsBigWin = win.big;
 
-    NoWin_Cnt = win.score > 0 ? 0 : NoWin_Cnt + 1;
+    // Half of all spins win: a mask, not a branch that mispredicts.
+    const int32_t lost = -static_cast<int32_t>(win.score <= 0);
+    NoWin_Cnt = (NoWin_Cnt + 1) & lost;
     NowPlay_Cnt += 1;
 }
 
