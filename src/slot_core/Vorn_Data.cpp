@@ -3,6 +3,7 @@
 // in place and never allocates.
 #include "slot_core/Vorn_Data.h"
 
+#include "slot_core/SpinDraw.h"
 #include "slot_core/SpinEvaluation.h"
 
 // Vector code here would load whole groups of cells and counts right after
@@ -151,49 +152,6 @@ void Vorn_Data::Reset() {
     LineName = {"荔枝", "橘子", "葡萄", "西瓜", "銅鐘", "星星", "BAR", "紅7", "藍7", "ANY 7"};
 }
 
-namespace {
-
-// The generator's steps on a window held in locals. `draw(a, b)` is the
-// engine's Range(a, b); indices stay constant so the cells live in registers.
-template <class Draw>
-inline void DrawWindow(Draw&& draw, uint32_t (&c)[9]) {
-    using V = Vorn_Data;
-    if (draw(0, V::AllSame_Range) < V::AllSame_Odds) {
-        // The rare all-same window: the counters are not consulted.
-        const int32_t a = draw(0, V::AllSame_LowRange);
-        const int32_t s = a < V::AllSame_LowOdds ? draw(0, V::AllSame_LowEnd) : draw(V::AllSame_LowEnd, 9);
-#pragma GCC unroll 9
-        for (int i = 0; i < 9; ++i) c[i] = static_cast<uint32_t>(s);
-        return;
-    }
-    constexpr int32_t n = static_cast<int32_t>(V::FinList_M1.size());
-#pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) c[i] = static_cast<uint32_t>(V::FinList_M1[draw(0, n)]);
-    if (V::NoWin_Cnt >= V::NoWin_Limit) [[unlikely]] {
-        // Get_OneLine_Fin: the symbol of cell L onto line L.
-        const int32_t line = draw(0, 8);
-#pragma GCC unroll 8
-        for (int l = 0; l < 8; ++l) {
-            if (l == line) {
-                const uint32_t v = c[l];
-                c[V::LineData[l][0]] = v;
-                c[V::LineData[l][1]] = v;
-                c[V::LineData[l][2]] = v;
-            }
-        }
-    }
-    if (V::NowPlay_Cnt >= V::Next_9Type_Cnt) [[unlikely]] {
-        // Get_9Roll_Fin, which overwrites any forced line of this spin.
-        V::NowPlay_Cnt = 0;
-        const uint32_t s = static_cast<uint32_t>(draw(0, 9));
-#pragma GCC unroll 9
-        for (uint32_t i = 0; i < 9; ++i) c[i] = s + i < 9 ? s + i : s + i - 9;
-        V::Next_9Type_Cnt = draw(V::Next_9Type_Min, V::Next_9Type_End);
-    }
-}
-
-}  // namespace
-
 void SpinArrayPending::Settle() {
     pending = false;
     std::array<uint8_t, 9> cells;
@@ -211,33 +169,25 @@ void SpinArrayPending::Settle() {
 }
 
 void Vorn_Data::Get_Roll_Fin() {
-    // Get_Normal_Fin, Get_OneLine_Fin, Get_9Roll_Fin and Get_All_Fin as one
-    // pass, then Check_Line, Check_RollNum and Get_WinScore as one evaluation;
-    // the result arrays are left to be filled when read (SpinArray).
-    uint32_t c[9];
+    // The generator's steps and Check_Line, Check_RollNum and Get_WinScore in
+    // one pass on locals; the result arrays are filled when read (SpinArray).
+    SpinDraw::Counters k{NoWin_Cnt, NowPlay_Cnt, Next_9Type_Cnt};
+    SpinDraw::Spin spin;
     if (Random::Direct()) [[likely]] {
         Random::Run run;
-        DrawWindow([&run](int32_t a, int32_t b) { return a + static_cast<int32_t>(run.Below(static_cast<uint32_t>(b - a))); },
-                   c);
+        spin = SpinDraw::Play(SpinDraw::RunDraw{run}, k, TotalBet, Roll_Frame.data());
     } else {
         // Unseeded or scripted: draw by draw, as Range hands them out.
-        DrawWindow([](int32_t a, int32_t b) { return Random::Range(a, b); }, c);
+        spin = SpinDraw::Play(SpinDraw::RangeDraw{}, k, TotalBet, Roll_Frame.data());
     }
-#pragma GCC unroll 9
-    for (int i = 0; i < 9; ++i) Roll_Frame[i] = static_cast<int32_t>(c[i]);
-    const uint32_t top = SpinEvaluation::RowOf(c[0], c[1], c[2]);
-    const uint32_t middle = SpinEvaluation::RowOf(c[3], c[4], c[5]);
-    const uint32_t bottom = SpinEvaluation::RowOf(c[6], c[7], c[8]);
-    SpinArrayPending::rows = {static_cast<uint16_t>(top), static_cast<uint16_t>(middle), static_cast<uint16_t>(bottom)};
+    SpinArrayPending::rows = {static_cast<uint16_t>(spin.rows[0]), static_cast<uint16_t>(spin.rows[1]),
+                              static_cast<uint16_t>(spin.rows[2])};
     SpinArrayPending::pending = true;
-    const SpinEvaluation::Win win = SpinEvaluation::EvaluateRows(top, middle, bottom, TotalBet);
-    WinScore = win.score;
-    IsBigWin = win.big;
-
-    // Half of all spins win: a mask, not a branch that mispredicts.
-    const int32_t lost = -static_cast<int32_t>(win.score <= 0);
-    NoWin_Cnt = (NoWin_Cnt + 1) & lost;
-    NowPlay_Cnt += 1;
+    WinScore = spin.win.score;
+    IsBigWin = spin.win.big;
+    NoWin_Cnt = k.noWin;
+    NowPlay_Cnt = k.nowPlay;
+    Next_9Type_Cnt = k.next9Type;
 }
 
 void Vorn_Data::Get_Normal_Fin(std::span<const int32_t> FinList) {

@@ -537,6 +537,14 @@ int main(int argc, char** argv) {
     }
     if (opt.workers == 0) opt.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
+    // The compare figures need no Vorn_Data: one thread per stake works on
+    // them while the worker processes enumerate the windows.
+    std::vector<CompareReport> compare(opt.stakes.size());
+    std::vector<std::thread> compareThreads;
+    for (size_t i = 0; i < opt.stakes.size(); ++i) {
+        compareThreads.emplace_back(
+            [&, i] { compare[i] = ComputeCompare(opt.stakes[i], opt.jackpot, opt.lineRates); });
+    }
     Parallel par;
     par.workers = opt.workers;
     ExactReport exact;
@@ -545,8 +553,7 @@ int main(int argc, char** argv) {
         par.progress = [&](double f) { bar.Show(f); };
         exact = ComputeExact(par);
     }
-    std::vector<CompareReport> compare;
-    for (int64_t stake : opt.stakes) compare.push_back(ComputeCompare(stake, opt.jackpot, opt.lineRates));
+    for (auto& t : compareThreads) t.join();
 
     SimReport sim;
     if (opt.simulate > 0) {
