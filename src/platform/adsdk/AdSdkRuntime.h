@@ -99,6 +99,8 @@ public:
     // Returns false when the state did not change.
     bool SetForeground(bool foreground);
 
+    // Moves SDK time on by realSeconds and runs, on the SDK thread, what falls
+    // due; returns at once when nothing does.
     void Advance(double realSeconds);
     void Reset();
 
