@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   librsvg2-dev libfontconfig-dev fonts-wqy-microhei
   libsqlite3-dev nettle-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev chromium
   clang libclang-rt-14-dev xvfb desktop-file-utils
 )
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "HtmlReport.h"
 #include "compare/LineRates.h"
 #include "platform/Log.h"
 #include "slot_core/SlotMath.h"
@@ -36,6 +37,7 @@ struct Options {
     std::array<int32_t, 10> lineRates = kDefaultLineRates;
     std::vector<int64_t> stakes = {100, 1000, 10000, 100000};
     int32_t jackpot = 1000;
+    std::string html;  // also write the report as a web page here
 };
 
 void Usage(std::FILE* out) {
@@ -50,7 +52,8 @@ void Usage(std::FILE* out) {
                  "  --line-rates a,b,..  the compare game's ten Line_Rate values (default: the game's, 1,1,1,1,1,2,3,1,5,10)\n"
                  "  --stakes a,b,..      entry stakes for the compare figures (default 100,1000,10000,100000)\n"
                  "  --jackpot J          compare jackpot at entry (default 1000)\n"
-                 "  --no-progress        no progress bar on stderr\n");
+                 "  --no-progress        no progress bar on stderr\n"
+                 "  --html FILE          also write the report as one self-contained web page with charts\n");
 }
 
 bool ParseCount(std::string_view text, uint64_t& out) {
@@ -125,6 +128,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             for (int64_t s : o.stakes) {
                 if (s < 1) return false;
             }
+        } else if (a == "--html") {
+            if (!value(v) || v.empty()) return false;
+            o.html = std::string(v);
         } else if (a == "--jackpot") {
             std::vector<int32_t> j;
             if (!value(v) || !ParseList(v, j) || j.size() != 1 || j[0] < 0) return false;
@@ -587,6 +593,7 @@ int main(int argc, char** argv) {
         PrintCompare(compare);
         if (opt.simulate > 0) PrintSimulation(sim);
     }
+    if (!opt.html.empty() && !HtmlReport::Write(opt.html, exact, compare, opt.simulate ? &sim : nullptr)) return 1;
     if (opt.simulate > 0 && !sim.ok) return 1;
     return 0;
 }
