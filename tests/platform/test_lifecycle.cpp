@@ -231,6 +231,7 @@ TEST_F(LifecycleTest, ChangesDuringAPassStopAtOnceAndStartFromTheNextPass) {
     for (const SceneChange& t : cases) {
         engine.Reset();
         SettledScene s = Settle(engine, h);
+        const ObjectRef refs[4] = {s.a, s.b, s.c, s.d};  // handles: a destroyed object must not be read
         bool once = false;
         s.pa->onUpdate = [&](Probe&) {
             if (once) return;
@@ -247,11 +248,11 @@ TEST_F(LifecycleTest, ChangesDuringAPassStopAtOnceAndStartFromTheNextPass) {
             if (call.ends_with(".Update")) updates.push_back(call);
         }
         std::vector<std::string> want;
-        for (const auto& [obj, probe] : {std::pair{s.a, s.pa}, {s.b, s.pb}, {s.c, s.pc}, {s.d, s.pd}}) {
-            if (engine.IsAlive(ObjectRef(obj)) && probe->IsLive()) want.push_back(probe->tag + ".Update");
-            if (obj == s.b && engine.IsAlive(ObjectRef(obj)) && obj->components().size() > 1) {
-                want.push_back("e.Update");
-            }
+        const Probe* probes[4] = {s.pa, s.pb, s.pc, s.pd};
+        for (int i = 0; i < 4; ++i) {
+            if (!engine.IsAlive(refs[i])) continue;
+            if (probes[i]->IsLive()) want.push_back(probes[i]->tag + ".Update");
+            if (i == 1 && refs[i]->components().size() > 1) want.push_back("e.Update");
         }
         EXPECT_EQ(updates, want) << t.name << ", the next frame";
         g_calls.clear();
