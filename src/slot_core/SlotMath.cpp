@@ -228,10 +228,10 @@ WinDistribution RunEnumeration(const Enumeration& en, const Parallel& par) {
             }
             while (true) {
                 // The spin's own one-pass evaluation, at line bet 1.
-                const SpinEvaluation::Win result = SpinEvaluation::EvaluateRows(
-                    SpinEvaluation::RowOf(frame[0], frame[1], frame[2]),
-                    SpinEvaluation::RowOf(frame[3], frame[4], frame[5]),
-                    SpinEvaluation::RowOf(frame[6], frame[7], frame[8]), 8);
+                const SpinEvaluation::Win result =
+                    SpinEvaluation::EvaluateRows(SpinEvaluation::RowOf(frame[0], frame[1], frame[2]),
+                                                 SpinEvaluation::RowOf(frame[3], frame[4], frame[5]),
+                                                 SpinEvaluation::RowOf(frame[6], frame[7], frame[8]), 8);
                 const uint64_t w = prefix[free];
                 const int64_t win = result.score;
                 if (win < 0 || win > bound) [[unlikely]] {

@@ -52,7 +52,8 @@ public:
 
 private:
     std::array<int32_t, N>& Values() const {
-        if (SpinArrayPending::pending) [[unlikely]] SpinArrayPending::Settle();
+        if (SpinArrayPending::pending) [[unlikely]]
+            SpinArrayPending::Settle();
         return v_;
     }
     mutable std::array<int32_t, N> v_{};

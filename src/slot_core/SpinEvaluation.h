@@ -101,7 +101,9 @@ constexpr RowTable kRows = [] {
 }();
 
 // Row index of three symbols 0..8.
-inline uint32_t RowOf(uint32_t a, uint32_t b, uint32_t c) { return (a * 9 + b) * 9 + c; }
+inline uint32_t RowOf(uint32_t a, uint32_t b, uint32_t c) {
+    return (a * 9 + b) * 9 + c;
+}
 inline uint32_t RowOf(int32_t a, int32_t b, int32_t c) {
     return RowOf(static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c));
 }

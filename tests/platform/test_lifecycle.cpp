@@ -182,11 +182,16 @@ struct SceneChange {
 TEST_F(LifecycleTest, EveryChangeOfTheSceneShowsInTheNextFrame) {
     const std::vector<SceneChange> cases = {
         {"hide a parent", [](SettledScene& s) { s.b->SetActive(false); }, {"a.Update"}},
-        {"show an object", [](SettledScene& s) { s.d->SetActive(true); },
+        {"show an object",
+         [](SettledScene& s) { s.d->SetActive(true); },
          {"d.Start", "a.Update", "b.Update", "c.Update", "d.Update"}},
         {"disable a component", [](SettledScene& s) { s.pc->enabled = false; }, {"a.Update", "b.Update"}},
         {"move a child under a hidden object", [](SettledScene& s) { s.c->SetParent(s.d); }, {"a.Update", "b.Update"}},
-        {"move a child to the front", [](SettledScene& s) { s.c->SetParent(nullptr); s.a->SetParent(s.c); },
+        {"move a child to the front",
+         [](SettledScene& s) {
+             s.c->SetParent(nullptr);
+             s.a->SetParent(s.c);
+         },
          {"b.Update", "c.Update", "a.Update"}},
         {"add a component",
          [](SettledScene& s) {
@@ -195,7 +200,8 @@ TEST_F(LifecycleTest, EveryChangeOfTheSceneShowsInTheNextFrame) {
              g_calls.clear();
          },
          {"e.Start", "a.Update", "e.Update", "b.Update", "c.Update"}},
-        {"destroy an object", [](SettledScene& s) { Object::Destroy(s.b); },
+        {"destroy an object",
+         [](SettledScene& s) { Object::Destroy(s.b); },
          {"a.Update", "c.OnDestroy", "b.OnDestroy"}},
     };
     for (const SceneChange& t : cases) {
@@ -221,11 +227,17 @@ TEST_F(LifecycleTest, ChangesDuringAPassStopAtOnceAndStartFromTheNextPass) {
          },
          {"a.Update", "b.Update", "c.Update"}},
         {"show a hidden object", [](SettledScene& s) { s.d->SetActive(true); }, {"a.Update", "b.Update", "c.Update"}},
-        {"enable a disabled component", [](SettledScene& s) { s.pd->enabled = true; s.d->SetActive(true); },
+        {"enable a disabled component",
+         [](SettledScene& s) {
+             s.pd->enabled = true;
+             s.d->SetActive(true);
+         },
          {"a.Update", "b.Update", "c.Update"}},
-        {"destroy a later object", [](SettledScene& s) { Object::Destroy(s.b); },
+        {"destroy a later object",
+         [](SettledScene& s) { Object::Destroy(s.b); },
          {"a.Update", "c.OnDestroy", "b.OnDestroy"}},
-        {"add a component to a later object", [](SettledScene& s) { AddProbe(s.b, "e"); },
+        {"add a component to a later object",
+         [](SettledScene& s) { AddProbe(s.b, "e"); },
          {"a.Update", "add e", ".Awake", "b.Update", "c.Update"}},
     };
     for (const SceneChange& t : cases) {

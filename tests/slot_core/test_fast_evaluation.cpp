@@ -111,8 +111,7 @@ TEST(FastEvaluation, MatchesThePlainRulesOnRandomWindowsAtEveryBet) {
         if (!m.found) continue;
         const Reference::Result fast = Fast(m.window, m.totalBet), want = Reference::Evaluate(m.window, m.totalBet);
         ADD_FAILURE() << "window " << Show(m.window) << " at total bet " << m.totalBet << ": win " << fast.winScore
-                      << " (want " << want.winScore << "), big " << fast.isBigWin << " (want " << want.isBigWin
-                      << ")";
+                      << " (want " << want.winScore << "), big " << fast.isBigWin << " (want " << want.isBigWin << ")";
     }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/Random.h"
-#include "slot_core/Vorn_Data.h"
 #include "slot_core/ReferenceEvaluation.h"
+#include "slot_core/Vorn_Data.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ struct Digest {
 };
 
 // Bets the buttons allow: 80 x 2^k up to 40960.
-int32_t BetOf(int spin) { return 80 << (spin % 10); }
+int32_t BetOf(int spin) {
+    return 80 << (spin % 10);
+}
 
 class SpinReference : public ::testing::Test {
 protected:

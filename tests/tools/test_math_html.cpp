@@ -1,10 +1,9 @@
 // vornfruit-math --html: the page stands alone (no scripts, nothing fetched)
 // and, rendered by a headless Chromium, holds every chart with its marks.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>

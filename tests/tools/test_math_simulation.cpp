@@ -118,10 +118,14 @@ TEST(MathSimulation, FiguresAreThoseOfPlainGetRollFinSpins) {
     Vorn_Data::Reset();
     const double m = static_cast<double>(kChunks);
     const std::pair<std::string, double> want[] = {
-        {"return to player", rtp / m},           {"hit frequency", hits / m},
-        {"big-win frequency", big / m},          {"nine-different windows", nine / m},
-        {"nine equal cells", equal / m},         {"spins after five losses", afterFive / m},
-        {"losing streaks of 1 per spin", streaks[1] / m}, {"losing streaks of 5 per spin", streaks[5] / m},
+        {"return to player", rtp / m},
+        {"hit frequency", hits / m},
+        {"big-win frequency", big / m},
+        {"nine-different windows", nine / m},
+        {"nine equal cells", equal / m},
+        {"spins after five losses", afterFive / m},
+        {"losing streaks of 1 per spin", streaks[1] / m},
+        {"losing streaks of 5 per spin", streaks[5] / m},
     };
     for (const auto& [name, value] : want) {
         const Estimate* e = Find(r, name);

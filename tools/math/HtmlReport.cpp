@@ -19,11 +19,20 @@ std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -56,8 +65,8 @@ std::string Open(const std::string& id, const std::string& title, const Frame& f
     s += "<title>" + Escape(title) + "</title>\n";
     s += "<text x=\"" + Fmt("%.1f", f.width / 2) + "\" y=\"20\" text-anchor=\"middle\" class=\"title\">" +
          Escape(title) + "</text>\n";
-    s += "<line class=\"axis\" x1=\"" + Fmt("%.1f", f.left) + "\" y1=\"" + Fmt("%.1f", f.top + f.PlotH()) +
-         "\" x2=\"" + Fmt("%.1f", f.left + f.PlotW()) + "\" y2=\"" + Fmt("%.1f", f.top + f.PlotH()) + "\"/>\n";
+    s += "<line class=\"axis\" x1=\"" + Fmt("%.1f", f.left) + "\" y1=\"" + Fmt("%.1f", f.top + f.PlotH()) + "\" x2=\"" +
+         Fmt("%.1f", f.left + f.PlotW()) + "\" y2=\"" + Fmt("%.1f", f.top + f.PlotH()) + "\"/>\n";
     s += "<line class=\"axis\" x1=\"" + Fmt("%.1f", f.left) + "\" y1=\"" + Fmt("%.1f", f.top) + "\" x2=\"" +
          Fmt("%.1f", f.left) + "\" y2=\"" + Fmt("%.1f", f.top + f.PlotH()) + "\"/>\n";
     return s;
@@ -115,15 +124,14 @@ std::string BarChart(const std::string& id, const std::string& title, const std:
             const Bar& b = bars[g][k];
             const double frac = std::clamp(y.Fraction(b.value), 0.0, 1.0);
             const double h = f.PlotH() * frac, x = gx + barW * k, top = f.top + f.PlotH() - h;
-            s += "<rect class=\"bar s" + std::to_string(k) + "\" x=\"" + Fmt("%.1f", x) + "\" y=\"" +
-                 Fmt("%.1f", top) + "\" width=\"" + Fmt("%.1f", barW * 0.92) + "\" height=\"" + Fmt("%.1f", h) +
-                 "\"><title>" + Escape(categories[g] + ", " + b.label + ": " + b.shown) + "</title></rect>\n";
+            s += "<rect class=\"bar s" + std::to_string(k) + "\" x=\"" + Fmt("%.1f", x) + "\" y=\"" + Fmt("%.1f", top) +
+                 "\" width=\"" + Fmt("%.1f", barW * 0.92) + "\" height=\"" + Fmt("%.1f", h) + "\"><title>" +
+                 Escape(categories[g] + ", " + b.label + ": " + b.shown) + "</title></rect>\n";
             s += "<text class=\"value\" x=\"" + Fmt("%.1f", x + barW * 0.46) + "\" y=\"" + Fmt("%.1f", top - 3) +
                  "\" text-anchor=\"middle\">" + Escape(b.shown) + "</text>\n";
         }
         s += "<text class=\"tick\" x=\"" + Fmt("%.1f", gx + groupW * 0.4) + "\" y=\"" +
-             Fmt("%.1f", f.top + f.PlotH() + 16) + "\" text-anchor=\"middle\">" + Escape(categories[g]) +
-             "</text>\n";
+             Fmt("%.1f", f.top + f.PlotH() + 16) + "\" text-anchor=\"middle\">" + Escape(categories[g]) + "</text>\n";
     }
     if (series.size() > 1) {
         for (size_t k = 0; k < series.size(); ++k) {
@@ -158,8 +166,8 @@ std::string DistributionChart(const std::string& id, const std::string& title,
         s += "<text class=\"tick\" x=\"" + Fmt("%.1f", px) + "\" y=\"" + Fmt("%.1f", f.top + f.PlotH() + 16) +
              "\" text-anchor=\"middle\">1e" + std::to_string(e) + "</text>\n";
     }
-    s += "<text class=\"tick\" x=\"" + Fmt("%.1f", f.left + f.PlotW() / 2) + "\" y=\"" +
-         Fmt("%.1f", f.height - 12) + "\" text-anchor=\"middle\">win in line bets (log scale); probability (log scale)"
+    s += "<text class=\"tick\" x=\"" + Fmt("%.1f", f.left + f.PlotW() / 2) + "\" y=\"" + Fmt("%.1f", f.height - 12) +
+         "\" text-anchor=\"middle\">win in line bets (log scale); probability (log scale)"
          "</text>\n";
     for (const auto& [win, p] : probabilities) {
         if (win <= 0 || p <= 0) continue;
@@ -206,8 +214,7 @@ std::string KindsSection(const ExactReport& r) {
     double rtpMax = 1;
     for (const auto& g : rtp) rtpMax = std::max(rtpMax, g[0].value);
     std::string s = "<h2>Per kind of spin</h2>\n<div class=\"charts\">\n";
-    s += BarChart("hit-rate-by-kind", "Hit rate by kind of spin", {"hit rate"}, names, hit, Scale{false, 0, 100},
-                  " %");
+    s += BarChart("hit-rate-by-kind", "Hit rate by kind of spin", {"hit rate"}, names, hit, Scale{false, 0, 100}, " %");
     s += BarChart("return-by-kind", "Return to player by kind of spin (log scale)", {"return"}, names, rtp,
                   Scale{true, 1, std::ceil(std::log10(rtpMax))}, " %");
     s += "</div>\n";
@@ -215,7 +222,8 @@ std::string KindsSection(const ExactReport& r) {
                 "std dev (line bets)", "max win"},
                rows);
     std::vector<std::vector<std::string>> fractions, lines;
-    for (int t = 0; t < kSpinKinds; ++t) fractions.push_back({KindName(static_cast<SpinKind>(t)), r.kinds[t].RtpFraction()});
+    for (int t = 0; t < kSpinKinds; ++t)
+        fractions.push_back({KindName(static_cast<SpinKind>(t)), r.kinds[t].RtpFraction()});
     s += "<h3>Return to player as exact fractions</h3>\n" + Table({"kind", "RTP"}, fractions);
     for (int L = 0; L < 8; ++L) {
         const auto& d = r.forcedByLine[L];
@@ -226,24 +234,26 @@ std::string KindsSection(const ExactReport& r) {
     return s;
 }
 
-std::string OneIn(double p) { return p <= 0 ? "never" : Fmt("1 in %.1f", 1 / p); }
+std::string OneIn(double p) {
+    return p <= 0 ? "never" : Fmt("1 in %.1f", 1 / p);
+}
 
 std::string LongRunSection(const ExactReport& r) {
     const auto& lr = r.longRun;
     std::string s = "<h2>Long run</h2>\n";
-    s += Table({"quantity", "value"},
-               {{"return to player", Percent(lr.rtp, 5)},
-                {"hit frequency", Percent(lr.hitRate, 4)},
-                {"big-win frequency", Percent(lr.bigRate, 4) + " (" + OneIn(lr.bigRate) + ")"},
-                {"mean win per spin", Fmt("%.3f line bets", lr.meanWin)},
-                {"std dev of the win per spin", Fmt("%.3f line bets", lr.stdDev)},
-                {"nine-different windows", OneIn(lr.nineDifferentRate)},
-                {"forced lines", OneIn(lr.kindShare[static_cast<int>(SpinKind::Forced)])},
-                {"all-same windows", OneIn(lr.kindShare[static_cast<int>(SpinKind::AllSame)])},
-                {"windows of nine equal cells", OneIn(lr.allEqualRate)},
-                {"spins after five losses", Percent(lr.afterFiveLossesRate, 4)},
-                {"longest losing streak",
-                 lr.longestStreak >= 0 ? std::to_string(lr.longestStreak) + " spins" : "unbounded"}});
+    s += Table(
+        {"quantity", "value"},
+        {{"return to player", Percent(lr.rtp, 5)},
+         {"hit frequency", Percent(lr.hitRate, 4)},
+         {"big-win frequency", Percent(lr.bigRate, 4) + " (" + OneIn(lr.bigRate) + ")"},
+         {"mean win per spin", Fmt("%.3f line bets", lr.meanWin)},
+         {"std dev of the win per spin", Fmt("%.3f line bets", lr.stdDev)},
+         {"nine-different windows", OneIn(lr.nineDifferentRate)},
+         {"forced lines", OneIn(lr.kindShare[static_cast<int>(SpinKind::Forced)])},
+         {"all-same windows", OneIn(lr.kindShare[static_cast<int>(SpinKind::AllSame)])},
+         {"windows of nine equal cells", OneIn(lr.allEqualRate)},
+         {"spins after five losses", Percent(lr.afterFiveLossesRate, 4)},
+         {"longest losing streak", lr.longestStreak >= 0 ? std::to_string(lr.longestStreak) + " spins" : "unbounded"}});
     std::vector<std::string> lengths;
     std::vector<std::vector<Bar>> shares;
     std::vector<std::vector<std::string>> rows;
@@ -306,8 +316,8 @@ std::string CompareSection(const std::vector<CompareReport>& reports) {
 std::string SimulationSection(const SimReport& sim) {
     std::string s = "<h2>Monte Carlo</h2>\n<p>" + std::to_string(sim.spins) + " spins in " +
                     std::to_string(sim.chunks) + " chunks, " + std::to_string(sim.workers) + " workers, " +
-                    Fmt("%.2f s", sim.seconds) + "; longest losing streak seen: " +
-                    std::to_string(sim.longestStreak) + ".</p>\n";
+                    Fmt("%.2f s", sim.seconds) + "; longest losing streak seen: " + std::to_string(sim.longestStreak) +
+                    ".</p>\n";
     std::vector<std::vector<std::string>> rows;
     for (const auto& e : sim.estimates) {
         rows.push_back({e.name, Fmt("%.8g", e.exact), Fmt("%.8g", e.estimate),
@@ -332,8 +342,9 @@ svg .dot { fill: #b93b5a; fill-opacity: 0.7; }
 }  // namespace
 
 std::string Page(const ExactReport& exact, const std::vector<CompareReport>& compare, const SimReport* sim) {
-    std::string s = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                    "<title>Vorn Fruit slot math</title>\n<style>\n";
+    std::string s =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Vorn Fruit slot math</title>\n<style>\n";
     s += kStyle;
     s += "</style>\n</head>\n<body>\n<h1>Vorn Fruit slot math</h1>\n";
     s += "<p>Pay tables and generator of Vorn_Data, evaluated by the game's own code (exact report: " +
