@@ -18,7 +18,13 @@ namespace {
 using Reference::Window;
 
 constexpr int kBets = 10;  // 80 x 2^k, k = 0..9
+// Sanitizer builds look for memory and thread faults, which a tenth of the
+// windows shows as well, at a tenth of their (unoptimised) time.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr uint64_t kWindowsPerBet = 1'000'000;
+#else
 constexpr uint64_t kWindowsPerBet = 10'000'000;
+#endif
 // The result arrays do not depend on the bet: checked on every eighth window.
 constexpr uint64_t kArraysEvery = 8;
 
