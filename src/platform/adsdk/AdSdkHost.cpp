@@ -450,6 +450,11 @@ void Runtime::Advance(double realSeconds) {
     done_.wait(lock, [this] { return served_ == requested_; });
 }
 
+uint64_t Runtime::SdkThreadPasses() {
+    std::lock_guard lock(mutex_);
+    return requested_;
+}
+
 void Runtime::Reset() {
     {
         std::lock_guard lock(mutex_);
