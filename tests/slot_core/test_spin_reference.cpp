@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Random.h"
 #include "slot_core/ReferenceEvaluation.h"
@@ -97,6 +99,39 @@ TEST_F(SpinReference, EveryOutputOfEverySpinMatchesThePlainRulesOnEveryPath) {
     EXPECT_GT(forced, 10'000);
     EXPECT_GT(nineDifferent, 10'000);
     EXPECT_GT(allSame, 2'000);
+}
+
+// The result arrays are filled when first touched: whatever is done first
+// after a spin, each array holds what the spin's own window gives.
+TEST_F(SpinReference, ResultArraysAreTheSpinsWhateverComesFirstAfterIt) {
+    struct FirstTouch {
+        const char* name;
+        std::function<void()> touch;
+        std::function<void(Reference::Result&)> expect;  // what the touch itself changed
+    };
+    const auto same = [](Reference::Result&) {};
+    const std::vector<FirstTouch> cases = {
+        {"the window is overwritten", [] { V::Roll_Frame.fill(3); }, same},
+        {"another array is written", [] { V::Roll_Win[4] = 7; }, [](Reference::Result& r) { r.rollWin[4] = 7; }},
+        {"an array is read through its data", [] { (void)V::LineWinMode.data()[0]; }, same},
+        {"the counts are filled anew", [] { V::Roll_Num.fill(0); }, [](Reference::Result& r) { r.rollNum.fill(0); }},
+    };
+    Random::Seed(77);
+    for (const FirstTouch& t : cases) {
+        for (int spin = 0; spin < 2000; ++spin) {
+            V::TotalBet = BetOf(spin);
+            V::Get_Roll_Fin();
+            const Reference::Window w = V::Roll_Frame;
+            Reference::Result want = Reference::Evaluate(w, V::TotalBet);
+            t.touch();
+            t.expect(want);
+            const std::string where = std::string(t.name) + ", spin " + std::to_string(spin) + ", window " + Show(w);
+            ASSERT_EQ(V::Roll_Win, want.rollWin) << where;
+            ASSERT_EQ(V::Roll_Num, want.rollNum) << where;
+            ASSERT_EQ(V::LineWin, want.lineWin) << where;
+            ASSERT_EQ(V::LineWinMode, want.lineWinMode) << where;
+        }
+    }
 }
 
 // The digest of every output of three long seeded runs, taken from the spin as
