@@ -1,11 +1,13 @@
 // Slot core speed: one whole spin (draws, interventions, evaluation, counters),
-// and the evaluation alone on prepared windows, single thread.
+// and the evaluation alone on prepared windows (the three-step one and the
+// one pass of the spin), single thread.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <vector>
 
 #include "platform/Random.h"
+#include "slot_core/SpinEvaluation.h"
 #include "slot_core/Vorn_Data.h"
 
 namespace {
@@ -48,6 +50,27 @@ void BM_EvaluateWindow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EvaluateWindow);
+
+// The one-pass evaluation Get_Roll_Fin uses, on the same windows.
+void BM_EvaluateWindowOnePass(benchmark::State& state) {
+    Random::Seed(777);
+    Vorn_Data::Reset();
+    std::vector<std::array<uint32_t, 3>> windows(4096);
+    for (auto& w : windows) {
+        Vorn_Data::Get_Normal_Fin(Vorn_Data::FinList_M1);
+        const auto& f = Vorn_Data::Roll_Frame;
+        for (int r = 0; r < 3; ++r) w[r] = SpinEvaluation::RowOf(f[3 * r], f[3 * r + 1], f[3 * r + 2]);
+    }
+    size_t i = 0;
+    int64_t won = 0;
+    for (auto _ : state) {
+        const auto& w = windows[i++ & 4095];
+        won += SpinEvaluation::EvaluateRows(w[0], w[1], w[2], 80).score;
+    }
+    benchmark::DoNotOptimize(won);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EvaluateWindowOnePass);
 
 // The draw alone, for the share of a spin's ten or so draws.
 void BM_RandomRange(benchmark::State& state) {

@@ -16,6 +16,16 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+void Component::FixedUpdate() {
+    noFixedUpdate_ = true;
+    SceneVersion::Bump();
+}
+
+void Component::Update() {
+    noUpdate_ = true;
+    SceneVersion::Bump();
+}
+
 bool Component::IsLive() const {
     return enabled && gameObject_ && !gameObject_->IsDestroyed() && gameObject_->activeInHierarchy();
 }
@@ -63,6 +73,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     auto& to = newParent ? newParent->children_ : engine.roots_;
     to.push_back(std::move(self));
+    SceneVersion::Bump();
     if (worldPositionStays) SetPosition(world);
 }
 
@@ -78,6 +89,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    SceneVersion::Bump();
     Engine::Instance().OnComponentAttached(raw);
 }
 
@@ -97,8 +109,14 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     } else {
         roots_.push_back(std::move(obj));
     }
-    live_.insert(raw);
+    live_.emplace(raw, raw->id());
+    SceneVersion::Bump();
     return raw;
+}
+
+bool Engine::IsAlive(ObjectRef ref) const {
+    const auto it = live_.find(ref.get());
+    return it != live_.end() && it->second == ref.id() && !ref->destroyed_;
 }
 
 bool Engine::IsAlive(const GameObject* obj) const {
@@ -128,6 +146,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::MarkDestroyed(GameObject* obj) {
+    SceneVersion::Bump();
     obj->destroyed_ = true;
     for (const auto& child : obj->children_) MarkDestroyed(child.get());
 }
@@ -138,28 +157,43 @@ void Engine::Destroy(GameObject* obj) {
     pendingDestroy_.push_back(obj);
 }
 
-void Engine::CollectLive(GameObject* obj, std::vector<Component*>& out) {
+void Engine::CollectLive(GameObject* obj) {
     if (!obj->active_ || obj->destroyed_) return;
     for (const auto& c : obj->components_) {
-        if (c->enabled) out.push_back(c.get());
+        if (!c->enabled) continue;
+        if (!c->started_) toStart_.push_back(c.get());
+        if (!c->noFixedUpdate_) fixed_.push_back(c.get());
+        if (!c->noUpdate_) updates_.push_back(c.get());
     }
-    for (const auto& child : obj->children_) CollectLive(child.get(), out);
+    for (const auto& child : obj->children_) CollectLive(child.get());
 }
 
-void Engine::CollectTree() {
-    scratch_.clear();
-    for (const auto& root : roots_) CollectLive(root.get(), scratch_);
+void Engine::RefreshLists() {
+    if (listsVersion_ == SceneVersion::value) return;
+    toStart_.clear();
+    fixed_.clear();
+    updates_.clear();
+    for (const auto& root : roots_) CollectLive(root.get());
+    listsVersion_ = SceneVersion::value;
 }
 
 void Engine::RunStarts() {
-    CollectTree();
+    RefreshLists();
     // Index loop: Start may create objects, which do not join this pass.
-    for (size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
-        if (!c->started_ && c->awoken_ && c->IsLive()) {
+    bool waiting = false;
+    for (size_t i = 0; i < toStart_.size(); ++i) {
+        Component* c = toStart_[i];
+        if (!c->started_ && c->awoken_ && StillLive(c)) {
             c->started_ = true;
             c->Start();
         }
+        waiting |= !c->started_;
+    }
+    // Started components leave the list; it stays current otherwise.
+    if (waiting) {
+        std::erase_if(toStart_, [](const Component* c) { return c->started_; });
+    } else {
+        toStart_.clear();
     }
 }
 
@@ -189,20 +223,24 @@ void Engine::Frame(float dt) {
         ++fixedTicks_;
         fixedTime_ = static_cast<float>(static_cast<double>(fixedTicks_) * kFixedStep);
         inFixedStep_ = true;
-        CollectTree();
-        for (size_t i = 0; i < scratch_.size(); ++i) {
-            Component* c = scratch_[i];
-            if (c->started_ && c->IsLive()) c->FixedUpdate();
+        RefreshLists();
+        const std::vector<Component*>& fixed = fixed_;
+        const size_t count = fixed.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = fixed[i];
+            if (c->started_ && StillLive(c)) c->FixedUpdate();
         }
         inFixedStep_ = false;
         ranFixed = true;
     }
     if (ranFixed) RunStarts();
 
-    CollectTree();
-    for (size_t i = 0; i < scratch_.size(); ++i) {
-        Component* c = scratch_[i];
-        if (c->started_ && c->IsLive()) c->Update();
+    RefreshLists();
+    const std::vector<Component*>& updates = updates_;
+    const size_t count = updates.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updates[i];
+        if (c->started_ && StillLive(c)) c->Update();
     }
 
     FlushDestroyed();
@@ -232,6 +270,7 @@ void Engine::FlushDestroyed() {
         for (GameObject* obj : batch) {
             if (!live_.count(obj)) continue;  // already gone with a destroyed parent
             Unregister(obj);
+            SceneVersion::Bump();
             auto& from = obj->parent_ ? obj->parent_->children_ : roots_;
             auto it = std::find_if(from.begin(), from.end(), [obj](const auto& c) { return c.get() == obj; });
             if (it != from.end()) from.erase(it);
@@ -249,6 +288,10 @@ void Engine::Reset() {
     FlushDestroyed();
     roots_.clear();
     live_.clear();
+    SceneVersion::Bump();
+    toStart_.clear();
+    fixed_.clear();
+    updates_.clear();
     frameHooks_.clear();
     pauseQuery_ = nullptr;
     pendingAwake_.clear();

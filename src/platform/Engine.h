@@ -10,13 +10,19 @@
 //      components created by the fixed steps; Update in tree order;
 //   4. deferred destructions (OnDestroy, then deletion, children included).
 // Drawing is the backend's, after Frame returns.
+//
+// Each pass goes over a list of the components live when it began, in tree
+// order (an object's components, then its children); whatever becomes live
+// during a pass joins from the next one. The lists are kept until the scene
+// version moves (SceneVersion) and hold, for the fixed steps and Update, only
+// components that have those callbacks.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -33,7 +39,10 @@ public:
     // Marks obj and its children for destruction at the end of the frame.
     // Null, unknown or already destroyed objects are ignored.
     void Destroy(GameObject* obj);
-    // True while obj exists and is not marked for destruction.
+    // True while the object exists and is not marked for destruction. Only the
+    // handle form is sure of the object: through a bare pointer, a later object
+    // at a freed object's address passes for it.
+    bool IsAlive(ObjectRef ref) const;
     bool IsAlive(const GameObject* obj) const;
 
     void Frame(float dt);
@@ -67,8 +76,11 @@ private:
 
     void OnComponentAttached(Component* c);
     void Register(GameObject* obj);
-    void CollectLive(GameObject* obj, std::vector<Component*>& out);
-    void CollectTree();
+    void CollectLive(GameObject* obj);
+    void RefreshLists();
+    // True when c may get its callback now: the lists are current (so c is
+    // live) or c is live.
+    bool StillLive(const Component* c) const { return SceneVersion::value == listsVersion_ || c->IsLive(); }
     void RunStarts();
     void MarkDestroyed(GameObject* obj);
     void Unregister(GameObject* obj);
@@ -76,10 +88,15 @@ private:
     void FlushDestroyed();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::unordered_set<const GameObject*> live_;
+    std::unordered_map<const GameObject*, uint64_t> live_;  // address -> id
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingAwake_;
-    std::vector<Component*> scratch_;
+    // Live components in tree order as of listsVersion_: not yet started, with
+    // a FixedUpdate, with an Update.
+    std::vector<Component*> toStart_;
+    std::vector<Component*> fixed_;
+    std::vector<Component*> updates_;
+    uint64_t listsVersion_ = ~uint64_t{0};
     std::vector<FrameHook> frameHooks_;
     std::function<bool()> pauseQuery_;
     int buildDepth_ = 0;

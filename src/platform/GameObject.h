@@ -4,6 +4,7 @@
 // the frame and takes the children with it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -19,10 +20,17 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    // Unique for the run: never given to another object, whatever its address.
+    uint64_t id() const { return id_; }
+
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active) {
+        if (active_ == active) return;
+        active_ = active;
+        SceneVersion::Bump();
+    }
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     bool IsDestroyed() const { return destroyed_; }
@@ -79,10 +87,31 @@ private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> component);
 
+    static inline uint64_t nextId_ = 0;
+    uint64_t id_ = ++nextId_;
     std::string name_;
     bool active_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A handle to a scene object: the object and its id. Engine::IsAlive(ObjectRef)
+// tells a destroyed object from a later one made at the same address.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    // From a pointer to an object that exists now.
+    ObjectRef(GameObject* object) : object_(object), id_(object ? object->id() : 0) {}
+
+    // The object, to be used only while Engine::IsAlive(*this) holds.
+    GameObject* get() const { return object_; }
+    GameObject* operator->() const { return object_; }
+    uint64_t id() const { return id_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+private:
+    GameObject* object_ = nullptr;
+    uint64_t id_ = 0;
 };

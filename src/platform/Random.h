@@ -24,6 +24,13 @@ public:
         return static_cast<int>(static_cast<int64_t>(a) + Below(st, span));
     }
 
+    // True when the next draws come straight from this thread's seeded engine
+    // (nothing scripted): the condition for drawing through a Run.
+    static bool Direct() {
+        const State& st = state_;
+        return st.ready && !st.scripted;
+    }
+
     // Seeds this thread's engine.
     static void Seed(uint64_t seed);
     // Seeds this thread's engine from the system entropy source.
@@ -73,4 +80,53 @@ private:
         }
         return static_cast<uint32_t>(m >> 32);
     }
+
+public:
+    // A run of draws with the engine's state held in a local, written back
+    // when the run ends: a hot loop keeps it in registers instead of reloading
+    // and storing the thread's state on every draw. Draws the very values
+    // Range would. Only while Direct() holds, and no other draw on this thread
+    // may happen during the run.
+    class Run {
+    public:
+        Run() : s0_(state_.s[0]), s1_(state_.s[1]), s2_(state_.s[2]), s3_(state_.s[3]) {}
+        ~Run() {
+            State& st = state_;
+            st.s[0] = s0_;
+            st.s[1] = s1_;
+            st.s[2] = s2_;
+            st.s[3] = s3_;
+        }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+        // Uniform in [0, range), range >= 1: Range(a, a + range) - a.
+        uint32_t Below(uint32_t range) {
+            uint64_t m = (Next() >> 32) * range;
+            uint32_t low = static_cast<uint32_t>(m);
+            if (low < range) [[unlikely]] {
+                const uint32_t threshold = static_cast<uint32_t>(-range) % range;
+                while (low < threshold) {
+                    m = (Next() >> 32) * range;
+                    low = static_cast<uint32_t>(m);
+                }
+            }
+            return static_cast<uint32_t>(m >> 32);
+        }
+
+    private:
+        // The engine's step, as Random::Next.
+        uint64_t Next() {
+            const uint64_t result = Rotl(s1_ * 5, 7) * 9;
+            const uint64_t t = s1_ << 17;
+            s2_ ^= s0_;
+            s3_ ^= s1_;
+            s1_ ^= s2_;
+            s0_ ^= s3_;
+            s2_ ^= t;
+            s3_ = Rotl(s3_, 45);
+            return result;
+        }
+        uint64_t s0_, s1_, s2_, s3_;
+    };
 };

@@ -19,6 +19,8 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "slot_core/SpinDraw.h"
+#include "slot_core/SpinEvaluation.h"
 #include "slot_core/Vorn_Data.h"
 
 namespace SlotMath {
@@ -150,11 +152,17 @@ struct Enumeration {
     std::array<uint64_t, 9> entries{};
 };
 
+// The wins a worker has seen, so that the parent reads those histogram
+// entries only and not every page of it; past kMaxListed it reads them all.
+constexpr uint32_t kMaxListed = 4096;
+
 struct WorkerTotals {
     uint64_t outOfRange = 0;  // wins outside [0, WinBound()]: a fault in the evaluation
     uint64_t big = 0;
     uint64_t allEqual = 0;
     uint64_t evaluations = 0;
+    uint32_t listed = 0;  // distinct wins seen; above kMaxListed the list is incomplete
+    int32_t wins[kMaxListed];
 };
 
 // Runs one enumeration on `par.workers` processes; weights are exact.
@@ -219,18 +227,26 @@ WinDistribution RunEnumeration(const Enumeration& en, const Parallel& par) {
                 prefix[j + 1] = prefix[j] * entries[symbolOf[0]];
             }
             while (true) {
-                EvaluateWindow();
+                // The spin's own one-pass evaluation, at line bet 1.
+                const SpinEvaluation::Win result =
+                    SpinEvaluation::EvaluateRows(SpinEvaluation::RowOf(frame[0], frame[1], frame[2]),
+                                                 SpinEvaluation::RowOf(frame[3], frame[4], frame[5]),
+                                                 SpinEvaluation::RowOf(frame[6], frame[7], frame[8]), 8);
                 const uint64_t w = prefix[free];
-                const int64_t win = Vorn_Data::WinScore;
+                const int64_t win = result.score;
                 if (win < 0 || win > bound) [[unlikely]] {
                     totals->outOfRange += 1;
                 } else {
+                    if (hist[win] == 0) [[unlikely]] {
+                        if (totals->listed < kMaxListed) totals->wins[totals->listed] = static_cast<int32_t>(win);
+                        totals->listed += 1;
+                    }
                     hist[win] += w;
                 }
-                if (Vorn_Data::IsBigWin) totals->big += w;
-                bool equal = true;
-                for (int c = 1; c < 9; ++c) equal &= frame[c] == frame[0];
-                if (equal) totals->allEqual += w;
+                if (result.big) totals->big += w;
+                int32_t differ = 0;
+                for (int c = 1; c < 9; ++c) differ |= frame[c] ^ frame[0];
+                if (differ == 0) totals->allEqual += w;
                 totals->evaluations += 1;
 
                 int j = free - 1;
@@ -264,11 +280,16 @@ WinDistribution RunEnumeration(const Enumeration& en, const Parallel& par) {
     for (int w = 0; w < workers; ++w) {
         const auto* totals = reinterpret_cast<const WorkerTotals*>(base + perWorker * w);
         const auto* hist = reinterpret_cast<const uint64_t*>(base + perWorker * w + AlignUp(sizeof(WorkerTotals)));
-        for (int64_t win = 0; win <= bound; ++win) {
+        auto take = [&](int64_t win) {
             if (hist[win]) {
                 result.weights[win] += hist[win];
                 result.total += hist[win];
             }
+        };
+        if (totals->listed <= kMaxListed) {
+            for (uint32_t i = 0; i < totals->listed; ++i) take(totals->wins[i]);
+        } else {
+            for (int64_t win = 0; win <= bound; ++win) take(win);
         }
         result.bigWeight += totals->big;
         result.allEqualWeight += totals->allEqual;
@@ -420,7 +441,9 @@ bool RunWorkers(int workers, const std::function<void(int)>& body, const std::fu
         }
         pids.push_back(pid);
     }
-    useconds_t wait = 500;
+    // Reaped within a millisecond of finishing, so short jobs are not kept
+    // waiting by the poll; the poll itself runs about ten times a second.
+    auto lastPoll = std::chrono::steady_clock::now();
     while (!pids.empty()) {
         for (auto it = pids.begin(); it != pids.end();) {
             int status = 0;
@@ -433,10 +456,12 @@ bool RunWorkers(int workers, const std::function<void(int)>& body, const std::fu
             }
         }
         if (pids.empty()) break;
-        if (poll) poll();
-        // Short jobs finish in milliseconds; long ones need no more than ten polls a second.
-        usleep(wait);
-        wait = std::min(wait * 2, 100'000u);
+        const auto now = std::chrono::steady_clock::now();
+        if (poll && now - lastPoll >= std::chrono::milliseconds(100)) {
+            poll();
+            lastPoll = now;
+        }
+        usleep(500);
     }
     return ok;
 }
@@ -890,6 +915,13 @@ CompareReport ComputeCompare(int64_t stake, int32_t jackpot, const std::array<in
     return r;
 }
 
+uint64_t ChunkSeed(uint64_t seed, uint64_t chunk) {
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull * (chunk + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 double TQuantile975(uint64_t df) {
     static const double table[] = {0,      12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
                                    2.201,  2.179,  2.160, 2.145, 2.131, 2.120, 2.110, 2.101, 2.093, 2.086, 2.080,
@@ -913,13 +945,6 @@ struct ChunkResult {
     int32_t finished;
 };
 
-uint64_t ChunkSeed(uint64_t seed, uint64_t chunk) {
-    uint64_t z = seed + 0x9E3779B97F4A7C15ull * (chunk + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 void RunChunk(uint64_t seed, uint64_t c, uint64_t spins, uint64_t burnIn, ChunkResult& out,
               std::atomic<uint64_t>& progress) {
     using V = Vorn_Data;
@@ -928,39 +953,60 @@ void RunChunk(uint64_t seed, uint64_t c, uint64_t spins, uint64_t burnIn, ChunkR
     V::Reset();
     V::TotalBet = 8;  // line bet 1
     for (uint64_t i = 0; i < burnIn; ++i) V::Get_Roll_Fin();
-    ChunkResult r{};
-    int32_t streak = 0;
+    // The spins are Get_Roll_Fin's own (SpinDraw::Play) with the counters and
+    // the engine's state kept in locals for the whole chunk; the figures are
+    // counted in locals too and gathered into out at the end.
+    int64_t sumWin = 0, hits = 0, big = 0, nineDifferent = 0, allEqual = 0, afterFiveSpins = 0;
+    double sumWin2 = 0;
+    int64_t streakEnds[kStreakSlots] = {};
+    int32_t longest = 0;
     // The streak as the burn-in left it (the game's own count of losses).
-    streak = V::NoWin_Cnt;
+    int32_t streak = V::NoWin_Cnt;
     uint64_t reported = 0;
-    for (uint64_t i = 0; i < spins; ++i) {
-        const bool due = V::NowPlay_Cnt >= V::Next_9Type_Cnt;
-        const bool afterFive = streak >= V::NoWin_Limit;
-        V::Get_Roll_Fin();
-        const int64_t win = V::WinScore;
-        r.sumWin += win;
-        r.sumWin2 += static_cast<double>(win) * static_cast<double>(win);
-        if (win > 0) {
-            ++r.hits;
-            if (streak >= 1) ++r.streakEnds[std::min(streak, kStreakSlots - 1)];
-            streak = 0;
-        } else {
-            ++streak;
-            r.longest = std::max(r.longest, streak);
+    SpinDraw::Counters k{V::NoWin_Cnt, V::NowPlay_Cnt, V::Next_9Type_Cnt};
+    int32_t cells[9];
+    auto run = [&](const auto& draw) {
+        for (uint64_t i = 0; i < spins; ++i) {
+            const bool due = k.nowPlay >= k.next9Type;
+            afterFiveSpins += streak >= V::NoWin_Limit;
+            const SpinDraw::Spin spin = SpinDraw::Play(draw, k, V::TotalBet, cells);
+            const int64_t win = spin.win.score;
+            sumWin += win;
+            sumWin2 += static_cast<double>(win) * static_cast<double>(win);
+            // Half of all spins win: counted with masks, not a branch that mispredicts.
+            const int32_t hit = win > 0;
+            hits += hit;
+            streakEnds[std::min(streak, kStreakSlots - 1)] += hit & (streak >= 1);
+            streak = (streak + 1) & (hit - 1);
+            longest = std::max(longest, streak);
+            big += spin.win.big;
+            nineDifferent += due && k.nowPlay == 1;
+            // Nine equal cells: three equal rows of one symbol (row a a a is 91 a).
+            const uint32_t top = spin.rows[0];
+            allEqual += (top == spin.rows[1]) & (top == spin.rows[2]) & (top % 91 == 0);
+            if (((i + 1) & 0xFFFF) == 0) [[unlikely]] {
+                progress.fetch_add(i + 1 - reported, std::memory_order_relaxed);
+                reported = i + 1;
+            }
         }
-        r.big += V::IsBigWin;
-        r.nineDifferent += due && V::NowPlay_Cnt == 1;
-        r.afterFive += afterFive;
-        const auto& f = V::Roll_Frame;
-        bool same = true;
-        for (int k = 1; k < 9; ++k) same &= f[k] == f[0];
-        r.allEqual += same;
-        if (((i + 1) & 0xFFFF) == 0) {
-            progress.fetch_add(i + 1 - reported, std::memory_order_relaxed);
-            reported = i + 1;
-        }
+    };
+    if (Random::Direct()) {
+        Random::Run engine;
+        run(SpinDraw::RunDraw{engine});
+    } else {
+        run(SpinDraw::RangeDraw{});
     }
     progress.fetch_add(spins - reported, std::memory_order_relaxed);
+    ChunkResult r{};
+    r.sumWin = sumWin;
+    r.sumWin2 = sumWin2;
+    r.hits = hits;
+    r.big = big;
+    r.nineDifferent = nineDifferent;
+    r.allEqual = allEqual;
+    r.afterFive = afterFiveSpins;
+    for (int k = 0; k < kStreakSlots; ++k) r.streakEnds[k] = streakEnds[k];
+    r.longest = longest;
     r.finished = 1;
     out = r;
     V::Reset();

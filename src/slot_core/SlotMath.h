@@ -1,7 +1,7 @@
 // SlotMath: exact figures of the slot machine computed with the game's own
-// evaluation (Vorn_Data's Check_Line, Check_RollNum, Get_WinScore on every
+// evaluation (SpinEvaluation, the one pass Get_Roll_Fin uses, on every
 // weighted window), the Markov chain of the generator's counters, the compare
-// game's expected values, and a Monte Carlo run of the real Get_Roll_Fin.
+// game's expected values, and a Monte Carlo run of Get_Roll_Fin's own spins.
 //
 // Vorn_Data is a process-wide holder, so parallel work runs in forked worker
 // processes, each with its own copy of it; results come back through shared
@@ -144,7 +144,8 @@ struct CompareReport {
 };
 CompareReport ComputeCompare(int64_t stake, int32_t jackpot, const std::array<int32_t, 10>& lineRates);
 
-// Monte Carlo run of Vorn_Data::Get_Roll_Fin. Spins are cut into chunks of
+// Monte Carlo run of Vorn_Data::Get_Roll_Fin's spins (SpinDraw::Play, with the
+// counters and the engine's state in registers). Spins are cut into chunks of
 // equal size; chunk c is seeded from (seed, c), starts from a fresh Reset and
 // runs `burnIn` uncounted spins first, so results do not depend on the number
 // of workers. Confidence intervals come from the spread of chunk means.
@@ -174,6 +175,9 @@ struct SimReport {
 };
 
 SimReport Simulate(const SimOptions& opt, const LongRun& exact);
+
+// The engine's seed of chunk `chunk` of a simulation seeded with `seed`.
+uint64_t ChunkSeed(uint64_t seed, uint64_t chunk);
 
 // 0.975 quantile of Student's t with df degrees of freedom.
 double TQuantile975(uint64_t df);

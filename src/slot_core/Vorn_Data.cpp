@@ -3,6 +3,9 @@
 // in place and never allocates.
 #include "slot_core/Vorn_Data.h"
 
+#include "slot_core/SpinDraw.h"
+#include "slot_core/SpinEvaluation.h"
+
 // Vector code here would load whole groups of cells and counts right after
 // they were stored one by one, which stalls store-to-load forwarding and made
 // a spin twice as slow. The arrays are too short to gain from it anyway.
@@ -149,31 +152,42 @@ void Vorn_Data::Reset() {
     LineName = {"荔枝", "橘子", "葡萄", "西瓜", "銅鐘", "星星", "BAR", "紅7", "藍7", "ANY 7"};
 }
 
-void Vorn_Data::Get_Roll_Fin() {
-    const int32_t r = Random::Range(0, AllSame_Range);
-    if (r < AllSame_Odds) {
-        // The rare all-same window: the counters are not consulted.
-        const int32_t a = Random::Range(0, AllSame_LowRange);
-        const int32_t s = a < AllSame_LowOdds ? Random::Range(0, AllSame_LowEnd) : Random::Range(AllSame_LowEnd, 9);
-        Get_All_Fin(s);
-    } else {
-        Get_Normal_Fin(FinList_M1);
-        if (NoWin_Cnt >= NoWin_Limit) Get_OneLine_Fin();
-        if (NowPlay_Cnt >= Next_9Type_Cnt) {
-            // Overwrites any forced line of this spin.
-            NowPlay_Cnt = 0;
-            Get_9Roll_Fin();
-            Next_9Type_Cnt = Random::Range(Next_9Type_Min, Next_9Type_End);
-        }
+void SpinArrayPending::Settle() {
+    pending = false;
+    std::array<uint8_t, 9> cells;
+    for (int r = 0; r < 3; ++r) {
+        cells[3 * r] = static_cast<uint8_t>(rows[r] / 81);
+        cells[3 * r + 1] = static_cast<uint8_t>(rows[r] / 9 % 9);
+        cells[3 * r + 2] = static_cast<uint8_t>(rows[r] % 9);
     }
+    SpinEvaluation::Details d;
+    SpinEvaluation::Describe(cells, d);
+    Vorn_Data::LineWin.Unsettled() = d.lineWin;
+    Vorn_Data::LineWinMode.Unsettled() = d.lineWinMode;
+    Vorn_Data::Roll_Win.Unsettled() = d.rollWin;
+    Vorn_Data::Roll_Num.Unsettled() = d.rollNum;
+}
 
-    Check_Line();
-    Check_RollNum();
-    Get_WinScore();
-
-    NoWin_Cnt += 1;
-    if (WinScore > 0) NoWin_Cnt = 0;
-    NowPlay_Cnt += 1;
+void Vorn_Data::Get_Roll_Fin() {
+    // The generator's steps and Check_Line, Check_RollNum and Get_WinScore in
+    // one pass on locals; the result arrays are filled when read (SpinArray).
+    SpinDraw::Counters k{NoWin_Cnt, NowPlay_Cnt, Next_9Type_Cnt};
+    SpinDraw::Spin spin;
+    if (Random::Direct()) [[likely]] {
+        Random::Run run;
+        spin = SpinDraw::Play(SpinDraw::RunDraw{run}, k, TotalBet, Roll_Frame.data());
+    } else {
+        // Unseeded or scripted: draw by draw, as Range hands them out.
+        spin = SpinDraw::Play(SpinDraw::RangeDraw{}, k, TotalBet, Roll_Frame.data());
+    }
+    SpinArrayPending::rows = {static_cast<uint16_t>(spin.rows[0]), static_cast<uint16_t>(spin.rows[1]),
+                              static_cast<uint16_t>(spin.rows[2])};
+    SpinArrayPending::pending = true;
+    WinScore = spin.win.score;
+    IsBigWin = spin.win.big;
+    NoWin_Cnt = k.noWin;
+    NowPlay_Cnt = k.nowPlay;
+    Next_9Type_Cnt = k.next9Type;
 }
 
 void Vorn_Data::Get_Normal_Fin(std::span<const int32_t> FinList) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Random.h"
+#include "slot_core/SpinArray.h"
 
 class Sprite;
 
@@ -69,10 +70,12 @@ struct Vorn_Data {
     // Symbol sprites, two per symbol: 2*s plain, 2*s+1 highlighted. Not owned.
     static inline std::vector<const Sprite*> Roll_Tx{};
     static inline std::array<int32_t, 9> Roll_Frame{};
-    static inline std::array<int32_t, 9> Roll_Win{};
+    // The result arrays of a spin are filled from its window on first access
+    // (SpinArray); they read and write as plain arrays.
+    static inline SpinArray<9> Roll_Win{};
     static inline std::array<int32_t, 9> Roll_WinAny7{};
-    static inline std::array<int32_t, 10> LineWin{};
-    static inline std::array<int32_t, 10> LineWinMode{};
+    static inline SpinArray<10> LineWin{};
+    static inline SpinArray<10> LineWinMode{};
     static inline bool Conpare_OK = false;
     static inline int64_t BigWinScore = 0;
     static inline bool IsSoundOff = false;
@@ -80,7 +83,7 @@ struct Vorn_Data {
     static inline int32_t NoWin_Cnt = 0;
     static inline int32_t NowPlay_Cnt = 0;
     static inline int32_t Next_9Type_Cnt = Random::Range(First_9Type_Min, First_9Type_End);
-    static inline std::array<int32_t, 9> Roll_Num{};
+    static inline SpinArray<9> Roll_Num{};
     static inline std::array<std::string, 10> LineName = {"荔枝", "橘子", "葡萄", "西瓜", "銅鐘",
                                                           "星星", "BAR",  "紅7",  "藍7",  "ANY 7"};
 

@@ -1,6 +1,7 @@
 // Component callback order, deferred destruction and the template registry.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,130 @@ TEST_F(LifecycleTest, InactiveObjectsGetNoUpdateUntilShown) {
     h.Frame(0.001f);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "c.Start"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "c.Update"), 1);
+}
+
+// A scene whose pass lists have settled: roots a, b (with child c) and an
+// inactive d, each with a probe; two frames have run.
+struct SettledScene {
+    GameObject *a, *b, *c, *d;
+    Probe *pa, *pb, *pc, *pd;
+};
+
+SettledScene Settle(Engine& engine, Harness& h) {
+    SettledScene s{};
+    s.a = engine.CreateObject("a");
+    s.b = engine.CreateObject("b");
+    s.c = engine.CreateObject("c", s.b);
+    s.d = engine.CreateObject("d");
+    s.pa = AddProbe(s.a, "a");
+    s.pb = AddProbe(s.b, "b");
+    s.pc = AddProbe(s.c, "c");
+    s.pd = AddProbe(s.d, "d");
+    s.d->SetActive(false);
+    h.Frame(0.001f);
+    h.Frame(0.001f);
+    g_calls.clear();
+    return s;
+}
+
+struct SceneChange {
+    const char* name;
+    std::function<void(SettledScene&)> change;
+    std::vector<std::string> nextFrame;  // the callbacks of the frame after the change
+};
+
+// Between two frames each change of the scene shows in the next frame, however
+// long the lists had been kept.
+TEST_F(LifecycleTest, EveryChangeOfTheSceneShowsInTheNextFrame) {
+    const std::vector<SceneChange> cases = {
+        {"hide a parent", [](SettledScene& s) { s.b->SetActive(false); }, {"a.Update"}},
+        {"show an object",
+         [](SettledScene& s) { s.d->SetActive(true); },
+         {"d.Start", "a.Update", "b.Update", "c.Update", "d.Update"}},
+        {"disable a component", [](SettledScene& s) { s.pc->enabled = false; }, {"a.Update", "b.Update"}},
+        {"move a child under a hidden object", [](SettledScene& s) { s.c->SetParent(s.d); }, {"a.Update", "b.Update"}},
+        {"move a child to the front",
+         [](SettledScene& s) {
+             s.c->SetParent(nullptr);
+             s.a->SetParent(s.c);
+         },
+         {"b.Update", "c.Update", "a.Update"}},
+        {"add a component",
+         [](SettledScene& s) {
+             g_calls.clear();
+             AddProbe(s.a, "e");
+             g_calls.clear();
+         },
+         {"e.Start", "a.Update", "e.Update", "b.Update", "c.Update"}},
+        {"destroy an object",
+         [](SettledScene& s) { Object::Destroy(s.b); },
+         {"a.Update", "c.OnDestroy", "b.OnDestroy"}},
+    };
+    for (const SceneChange& t : cases) {
+        engine.Reset();
+        SettledScene s = Settle(engine, h);
+        t.change(s);
+        h.Frame(0.001f);
+        EXPECT_EQ(g_calls, t.nextFrame) << t.name;
+        g_calls.clear();
+    }
+}
+
+// During a pass: a change to a component later in the pass counts at once
+// when it stops that component, and from the next pass when it starts one.
+TEST_F(LifecycleTest, ChangesDuringAPassStopAtOnceAndStartFromTheNextPass) {
+    const std::vector<SceneChange> cases = {
+        {"hide a later object", [](SettledScene& s) { s.b->SetActive(false); }, {"a.Update"}},
+        {"disable a later component", [](SettledScene& s) { s.pb->enabled = false; }, {"a.Update", "c.Update"}},
+        {"hide and show a later object",
+         [](SettledScene& s) {
+             s.b->SetActive(false);
+             s.b->SetActive(true);
+         },
+         {"a.Update", "b.Update", "c.Update"}},
+        {"show a hidden object", [](SettledScene& s) { s.d->SetActive(true); }, {"a.Update", "b.Update", "c.Update"}},
+        {"enable a disabled component",
+         [](SettledScene& s) {
+             s.pd->enabled = true;
+             s.d->SetActive(true);
+         },
+         {"a.Update", "b.Update", "c.Update"}},
+        {"destroy a later object",
+         [](SettledScene& s) { Object::Destroy(s.b); },
+         {"a.Update", "c.OnDestroy", "b.OnDestroy"}},
+        {"add a component to a later object",
+         [](SettledScene& s) { AddProbe(s.b, "e"); },
+         {"a.Update", "add e", ".Awake", "b.Update", "c.Update"}},
+    };
+    for (const SceneChange& t : cases) {
+        engine.Reset();
+        SettledScene s = Settle(engine, h);
+        const ObjectRef refs[4] = {s.a, s.b, s.c, s.d};  // handles: a destroyed object must not be read
+        bool once = false;
+        s.pa->onUpdate = [&](Probe&) {
+            if (once) return;
+            once = true;
+            t.change(s);
+        };
+        h.Frame(0.001f);
+        EXPECT_EQ(g_calls, t.nextFrame) << t.name << ", the frame of the change";
+        g_calls.clear();
+        h.Frame(0.001f);
+        // The next pass sees the scene as the change left it.
+        std::vector<std::string> updates;
+        for (const std::string& call : g_calls) {
+            if (call.ends_with(".Update")) updates.push_back(call);
+        }
+        std::vector<std::string> want;
+        const Probe* probes[4] = {s.pa, s.pb, s.pc, s.pd};
+        for (int i = 0; i < 4; ++i) {
+            if (!engine.IsAlive(refs[i])) continue;
+            if (probes[i]->IsLive()) want.push_back(probes[i]->tag + ".Update");
+            if (i == 1 && refs[i]->components().size() > 1) want.push_back("e.Update");
+        }
+        EXPECT_EQ(updates, want) << t.name << ", the next frame";
+        g_calls.clear();
+    }
 }
 
 TEST_F(LifecycleTest, UnknownTemplatePathLogsAnErrorAndCreatesNothing) {

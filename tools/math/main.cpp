@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "HtmlReport.h"
 #include "compare/LineRates.h"
 #include "platform/Log.h"
 #include "slot_core/SlotMath.h"
@@ -39,6 +40,7 @@ struct Options {
     std::array<int32_t, 10> lineRates = kDefaultLineRates;
     std::vector<int64_t> stakes = {100, 1000, 10000, 100000};
     int32_t jackpot = 1000;
+    std::string html;  // also write the report as a web page here
 };
 
 void Usage(std::FILE* out) {
@@ -53,7 +55,8 @@ void Usage(std::FILE* out) {
                  "  --line-rates a,b,..  the compare game's ten Line_Rate values (default: the game's, 1,1,1,1,1,2,3,1,5,10)\n"
                  "  --stakes a,b,..      entry stakes for the compare figures (default 100,1000,10000,100000)\n"
                  "  --jackpot J          compare jackpot at entry (default 1000)\n"
-                 "  --no-progress        no progress bar on stderr\n");
+                 "  --no-progress        no progress bar on stderr\n"
+                 "  --html FILE          also write the report as one self-contained web page with charts\n");
 }
 
 bool ParseCount(std::string_view text, uint64_t& out) {
@@ -98,7 +101,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
     app.set_help_flag();  // the tool's own help text
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     bool help = false, noProgress = false;
-    std::optional<std::string> workers, simulate, seed, chunk, lineRates, stakes, jackpot;
+    std::optional<std::string> workers, simulate, seed, chunk, lineRates, stakes, jackpot, html;
     app.add_flag("-h,--help", help);
     app.add_flag("--json", o.json);
     app.add_flag("--distribution", o.distribution);
@@ -110,6 +113,7 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
     app.add_option("--line-rates", lineRates);
     app.add_option("--stakes", stakes);
     app.add_option("--jackpot", jackpot);
+    app.add_option("--html", html);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -143,6 +147,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& why) {
         for (int64_t s : o.stakes) {
             if (s < 1) return bad("--stakes");
         }
+    }
+    if (html) {
+        if (html->empty()) return bad("--html");
+        o.html = *html;
     }
     if (jackpot) {
         std::vector<int32_t> j;
@@ -467,6 +475,14 @@ int main(int argc, char** argv) {
     }
     if (opt.workers == 0) opt.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
+    // The compare figures need no Vorn_Data: one thread per stake works on
+    // them while the worker processes enumerate the windows.
+    std::vector<CompareReport> compare(opt.stakes.size());
+    std::vector<std::thread> compareThreads;
+    for (size_t i = 0; i < opt.stakes.size(); ++i) {
+        compareThreads.emplace_back(
+            [&, i] { compare[i] = ComputeCompare(opt.stakes[i], opt.jackpot, opt.lineRates); });
+    }
     Parallel par;
     par.workers = opt.workers;
     ExactReport exact;
@@ -475,8 +491,7 @@ int main(int argc, char** argv) {
         par.progress = [&](double f) { bar.Show(f); };
         exact = ComputeExact(par);
     }
-    std::vector<CompareReport> compare;
-    for (int64_t stake : opt.stakes) compare.push_back(ComputeCompare(stake, opt.jackpot, opt.lineRates));
+    for (auto& t : compareThreads) t.join();
 
     SimReport sim;
     if (opt.simulate > 0) {
@@ -510,6 +525,7 @@ int main(int argc, char** argv) {
         PrintCompare(compare);
         if (opt.simulate > 0) PrintSimulation(sim);
     }
+    if (!opt.html.empty() && !HtmlReport::Write(opt.html, exact, compare, opt.simulate ? &sim : nullptr)) return 1;
     if (opt.simulate > 0 && !sim.ok) return 1;
     return 0;
 }

@@ -439,9 +439,20 @@ void Runtime::Advance(double realSeconds) {
         worker_ = std::thread([this] { Worker(); });
     }
     targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
+    if (!reseed_ && (tasks_.empty() || tasks_.top().due > targetUs_)) {
+        // Nothing is due: move the clock as the SDK thread would, without
+        // waking it and waiting for it on every frame.
+        nowUs_ = std::max(nowUs_, targetUs_);
+        return;
+    }
     ++requested_;
     wake_.notify_all();
     done_.wait(lock, [this] { return served_ == requested_; });
+}
+
+uint64_t Runtime::SdkThreadPasses() {
+    std::lock_guard lock(mutex_);
+    return requested_;
 }
 
 void Runtime::Reset() {

@@ -1,6 +1,7 @@
 // Internals shared by the two simulated SDKs: the SDK thread and its timed
 // events, the one full-screen show at a time, banners, listener liveness and
-// the records. Only AdSdkA, AdSdkB and AdSdkHost include this.
+// the records. Only AdSdkA, AdSdkB and AdSdkHost include this (and the test of
+// the SDK clock).
 #pragma once
 
 #include <condition_variable>
@@ -99,7 +100,11 @@ public:
     // Returns false when the state did not change.
     bool SetForeground(bool foreground);
 
+    // Moves SDK time on by realSeconds and runs, on the SDK thread, what falls
+    // due; returns at once when nothing does.
     void Advance(double realSeconds);
+    // How many times Advance has handed time to the SDK thread.
+    uint64_t SdkThreadPasses();
     void Reset();
 
 private:
