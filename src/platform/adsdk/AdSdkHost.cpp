@@ -26,6 +26,10 @@ int64_t ToMicros(double seconds) {
 int Index(AdNetwork n) { return n == AdNetwork::A ? 0 : 1; }
 
 thread_local bool t_onSdkThread = false;
+#ifdef __EMSCRIPTEN__
+bool g_mainLoopStarted = false;
+Random::Stream g_sdkRandom;
+#endif
 }  // namespace
 
 Runtime& Runtime::Get() {
@@ -407,24 +411,28 @@ void Runtime::Worker() {
     while (true) {
         wake_.wait(lock, [this] { return stop_ || served_ != requested_; });
         if (stop_) return;
-        if (reseed_) {
-            const uint64_t seed = *reseed_;
-            reseed_.reset();
-            Random::Seed(seed);
-        }
-        while (!stop_ && !tasks_.empty() && tasks_.top().due <= targetUs_) {
-            Task task = std::move(const_cast<Task&>(tasks_.top()));
-            tasks_.pop();
-            nowUs_ = std::max(nowUs_, task.due);
-            lock.unlock();
-            task.fn();
-            task.fn = nullptr;  // release captured ads outside the lock
-            lock.lock();
-        }
-        nowUs_ = std::max(nowUs_, targetUs_);
-        served_ = requested_;
+        Serve(lock);
         done_.notify_all();
     }
+}
+
+void Runtime::Serve(std::unique_lock<std::mutex>& lock) {
+    if (reseed_) {
+        const uint64_t seed = *reseed_;
+        reseed_.reset();
+        Random::Seed(seed);
+    }
+    while (!stop_ && !tasks_.empty() && tasks_.top().due <= targetUs_) {
+        Task task = std::move(const_cast<Task&>(tasks_.top()));
+        tasks_.pop();
+        nowUs_ = std::max(nowUs_, task.due);
+        lock.unlock();
+        task.fn();
+        task.fn = nullptr;  // release captured ads outside the lock
+        lock.lock();
+    }
+    nowUs_ = std::max(nowUs_, targetUs_);
+    served_ = requested_;
 }
 
 void Runtime::Advance(double realSeconds) {
@@ -433,6 +441,22 @@ void Runtime::Advance(double realSeconds) {
         return;
     }
     std::unique_lock lock(mutex_);
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the SDK's turn runs here, between frames, with
+    // its own random engine as on its own thread.
+    if (!g_mainLoopStarted) {
+        g_mainLoopStarted = true;
+        stop_ = false;
+        reseed_ = EffectiveSeedLocked();
+    }
+    targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
+    ++requested_;
+    t_onSdkThread = true;
+    Random::Swap(g_sdkRandom);
+    Serve(lock);
+    Random::Swap(g_sdkRandom);
+    t_onSdkThread = false;
+#else
     if (!worker_.joinable()) {
         stop_ = false;
         reseed_ = EffectiveSeedLocked();
@@ -442,6 +466,7 @@ void Runtime::Advance(double realSeconds) {
     ++requested_;
     wake_.notify_all();
     done_.wait(lock, [this] { return served_ == requested_; });
+#endif
 }
 
 void Runtime::Reset() {
@@ -463,6 +488,9 @@ void Runtime::Reset() {
         active.swap(active_);
         stop_ = false;
         worker_ = std::thread();
+#ifdef __EMSCRIPTEN__
+        g_mainLoopStarted = false;
+#endif
         nextSeq_ = 0;
         nowUs_ = targetUs_ = 0;
         requested_ = served_ = 0;
