@@ -1,5 +1,7 @@
-// NumberParse::Double accepts exactly what std::from_chars accepts for a whole
-// string, and reads the same value, whatever the process locale.
+// Decimal text both ways on any standard library: NumberParse::Double accepts
+// exactly what std::from_chars accepts for a whole string and reads the same
+// value, and NumberFormat::Shortest writes what std::to_chars writes, whatever
+// the process locale.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/NumberFormat.h"
 #include "platform/NumberParse.h"
 
 namespace {
@@ -58,6 +61,17 @@ TEST(NumberParse, CommaLocaleDoesNotChangeThePoint) {
     EXPECT_FALSE(NumberParse::Double("2,5", v));
     std::setlocale(LC_NUMERIC, before.c_str());
     if (!comma) GTEST_SKIP() << "no comma locale installed; the point was checked under the current one";
+}
+
+TEST(NumberFormat, ShortestWritesWhatToCharsWrites) {
+    const double values[] = {0, 1, -1, 10, 2.5, 0.1, 1.0 / 3, 100, 1200, 123456789, 1e15, 1e16, 1e20, 1.5e300,
+                             0.001, 0.0001, 1e-5, 5e-324, 1.7976931348623157e308, -0.25, 3.14159, 86400, 0.02};
+    for (double v : values) {
+        char buf[64];
+        auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+        ASSERT_EQ(ec, std::errc());
+        EXPECT_EQ(NumberFormat::Shortest(v), std::string(buf, ptr)) << "value " << v;
+    }
 }
 
 }  // namespace
