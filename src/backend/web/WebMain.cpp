@@ -199,6 +199,22 @@ EMSCRIPTEN_KEEPALIVE const char* vf_debug_buttons() {
     return out.c_str();
 }
 
+// The ad overlays as the player sees them, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* vf_debug_overlay() {
+    static std::string out;
+    const OverlaySnapshot o = FrontEnd::Overlays();
+    const LogicalRect close = AdOverlayView::CloseRect();
+    out = "{\"showing\":" + std::string(o.overlay.showing ? "true" : "false") + ",\"kind\":";
+    AppendJsonString(out, o.overlay.kind);
+    out += ",\"network\":";
+    AppendJsonString(out, o.overlay.networkName);
+    out += ",\"canClose\":" + std::string(o.overlay.canClose ? "true" : "false") +
+           ",\"close\":{\"x\":" + std::to_string((close.x0 + close.x1) / 2) +
+           ",\"y\":" + std::to_string((close.y0 + close.y1) / 2) +
+           "},\"banner\":" + (o.banner.shown ? "true" : "false") + "}";
+    return out.c_str();
+}
+
 }  // extern "C"
 
 int main() {

@@ -292,6 +292,7 @@
   window.vornfruit = {
     texts: () => JSON.parse(Module.UTF8ToString(Module._vf_debug_texts())),
     buttons: () => JSON.parse(Module.UTF8ToString(Module._vf_debug_buttons())),
+    overlay: () => JSON.parse(Module.UTF8ToString(Module._vf_debug_overlay())),
     // Where a logical point is in the page's CSS pixels (for tests that tap).
     toPage: (x, y) => {
       const r = canvas.getBoundingClientRect();
