@@ -26,6 +26,8 @@ function startServer(dir) {
   return new Promise((resolve, reject) => {
     const srv = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1"], {
       cwd: dir, stdio: ["ignore", "pipe", "pipe"] });
+    // Its request log must be read, or a full pipe stalls the server.
+    srv.stderr.on("data", (d) => { if (process.env.VF_SERVER_LOG) fs.appendFileSync(process.env.VF_SERVER_LOG, d); });
     const timer = setTimeout(() => reject(new Error("the static server did not start")), 10000);
     srv.stdout.on("data", (d) => {
       const m = /port (\d+)/.exec(String(d));
@@ -62,20 +64,28 @@ function watch(page, label) {
 
 async function newPage(context, label, viewport) {
   const page = await context.newPage();
-  await page.setRequestInterception(true);
+  // The browser resolves no other host (see the launch flags); any try is a failure.
   page.on("request", (r) => {
     const u = new URL(r.url());
-    if (u.hostname === "127.0.0.1" || u.protocol === "data:" || u.protocol === "blob:") r.continue();
-    else { consoleErrors.push(`${label}: blocked request ${r.url()}`); r.abort(); }
+    if (u.hostname !== "127.0.0.1" && u.protocol !== "data:" && u.protocol !== "blob:")
+      consoleErrors.push(`${label}: request to another host ${r.url()}`);
   });
   watch(page, label);
   await page.setViewport(viewport);
+  // A page out of sight gets no animation frames, and the game would not run.
+  await page.bringToFront();
   return page;
 }
 
 async function load(page, url) {
   await page.goto(url, { waitUntil: "load", timeout: 20000 });
-  await page.waitForFunction(() => document.body.dataset.ready === "1", { timeout: 20000 });
+  try {
+    await page.waitForFunction(() => document.body.dataset.ready === "1", { timeout: 20000, polling: 100 });
+  } catch (e) {
+    const state = await page.evaluate(() => JSON.stringify({ visibility: document.visibilityState,
+      stats: window.vornfruit && window.vornfruit.stats(), pending: window.vornfruit && window.vornfruit.pending(), running: !!(window.Module && window.Module.calledRun) }));
+    throw new Error(`no first frame at ${url}: ${state}`);
+  }
 }
 
 const texts = (page) => page.evaluate(() => window.vornfruit.texts());
@@ -146,7 +156,7 @@ const killer = setTimeout(() => {
 
 const { srv, port } = await startServer(buildDir);
 const base = `http://127.0.0.1:${port}/`;
-const args = ["--no-sandbox", "--headless=new", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
+const args = ["--no-sandbox", "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--headless=new", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
   "--disable-background-networking", "--no-first-run", "--disable-component-update"];
 const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args });
 
@@ -225,7 +235,8 @@ try {
     expect(digits(coins) === credit, `lobby shows ${coins}, the table had ${credit}`);
     await tap(page, "BTN_PlayVornFruit");
     await waitFor(page, "the table", () => reachable(page, "BTN_Spin"));
-    expect((await creditMatchesStore(page)) === credit, "the table's credit changed over the reload");
+    const table = await creditMatchesStore(page);
+    expect(table === credit, `the table shows ${table} after the reload, it had ${credit}`);
   });
 
   await check("a closed tab keeps the credit", async () => {

@@ -24,8 +24,12 @@
     }
     return img;
   }
+  const pending = new Set();
   function preloadSprites(names) {
-    return Promise.all(names.map((n) => sprite(n).decode().catch(() => {})));
+    return Promise.all(names.map((n) => {
+      pending.add(n);
+      return sprite(n).decode().catch(() => {}).then(() => pending.delete(n));
+    }));
   }
   const tinted = new Map();
   function tintedSprite(img, name, w, h, rgba) {
@@ -302,6 +306,7 @@
     prefs: () => JSON.parse(window.localStorage.getItem("vornfruit.prefs") || "{}"),
     stats: () => ({ firstFrameMs: stats.firstFrameMs, frames: stats.frames, work: stats.work.slice(),
       intervals: stats.intervals.slice() }),
+    pending: () => [...pending],
     resetStats: () => { stats.work.length = 0; stats.intervals.length = 0; },
   };
 
@@ -331,9 +336,12 @@
     preRun: [() => {
       // The font and the sprites before the first frame, so it is complete.
       Module.addRunDependency("page");
-      const font = document.fonts.load("32px " + FONT, "Vorn 水果").catch(() => {});
+      pending.add("font");
+      const font = document.fonts.load("32px " + FONT, "Vorn 水果").catch(() => {}).then(() => pending.delete("font"));
       const art = fetch("assets/sprites.json").then((r) => r.json()).then(preloadSprites).catch(() => {});
-      Promise.all([font, art]).then(() => Module.removeRunDependency("page"));
+      // A stalled download must not keep the game from starting.
+      const patience = new Promise((resolve) => setTimeout(resolve, 5000));
+      Promise.race([Promise.all([font, art]), patience]).then(() => Module.removeRunDependency("page"));
     }],
     onRuntimeInitialized: listen,
   };
