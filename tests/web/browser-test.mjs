@@ -255,7 +255,7 @@ try {
     await again.close();
   });
 
-  await check("en-US renders English text", async () => {
+  await check("en-US renders English text; Space spins with sound", async () => {
     const ctx = await browser.createBrowserContext();
     const en = await newPage(ctx, "en-US", desktop);
     await load(en, `${base}?lang=en-US&${NO_ADS}`);
@@ -269,6 +269,11 @@ try {
     await waitFor(en, "the table", () => reachable(en, "BTN_Spin"));
     await sleep(300);
     await en.screenshot({ path: path.join(outDir, "table-en.png") });
+    // Space spins, as on the desktop, and the reels are heard.
+    await en.keyboard.press("Space");
+    await waitFor(en, "the reels to start on Space", async () => !(await reachable(en, "BTN_Spin")), 5000);
+    const sounds = await en.evaluate(() => window.vornfruit.sounds());
+    expect(sounds.played.includes("reel_spin"), `sounds played: ${sounds.played.join(", ")}`);
     await ctx.close();
   });
 

@@ -187,7 +187,7 @@
 
   // ---- Sound ----
   let audioCtx = null, master = null;
-  const buffers = new Map(), channels = new Map();
+  const buffers = new Map(), channels = new Map(), played = [];
   function audio() {
     if (!audioCtx) {
       const AC = window.AudioContext || window.webkitAudioContext;
@@ -228,6 +228,8 @@
       src.onended = () => { if (channels.get(channel) && channels.get(channel).src === src) channels.delete(channel); };
       src.start();
       channels.set(channel, { src, gain });
+      played.push(name);
+      if (played.length > 200) played.shift();
       if (paused) a.suspend().catch(() => {});
     },
     stop(channel) {
@@ -307,6 +309,7 @@
     stats: () => ({ firstFrameMs: stats.firstFrameMs, frames: stats.frames, work: stats.work.slice(),
       intervals: stats.intervals.slice() }),
     pending: () => [...pending],
+    sounds: () => ({ clips: [...buffers.keys()], played: played.slice(), state: audioCtx ? audioCtx.state : "none" }),
     resetStats: () => { stats.work.length = 0; stats.intervals.length = 0; },
   };
 
