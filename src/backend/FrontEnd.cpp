@@ -13,9 +13,13 @@ namespace {
 
 HAlign HorizontalOf(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft:
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
             return HAlign::Left;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
             return HAlign::Right;
         default:
             return HAlign::Center;
@@ -195,6 +199,8 @@ void Draw(DrawList& out) {
     AdOverlayView::Paint(painter);
 }
 
-OverlaySnapshot Overlays() { return {AdSdkHost::Overlay(), AdSdkHost::BannerShown()}; }
+OverlaySnapshot Overlays() {
+    return {AdSdkHost::Overlay(), AdSdkHost::BannerShown()};
+}
 
 }  // namespace FrontEnd

@@ -29,8 +29,9 @@ protected:
         GameObject* o = h.Find(name);
         ASSERT_NE(o, nullptr) << name;
         const Vector3 p = o->position();
-        loop.Frame({{FrontEndEvent::Type::PointerDown, {p.x, p.y}, ""}, {FrontEndEvent::Type::PointerUp, {p.x, p.y}, ""}},
-                   1.0 / 60);
+        loop.Frame(
+            {{FrontEndEvent::Type::PointerDown, {p.x, p.y}, ""}, {FrontEndEvent::Type::PointerUp, {p.x, p.y}, ""}},
+            1.0 / 60);
     }
 
     static const DrawCommand* FindText(const DrawList& list, const std::string& text) {
@@ -101,9 +102,8 @@ TEST_F(FrontEndTest, BackgroundAndForegroundReachTheAppStateNotifier) {
     UseAds("fill=never", "fill=never");
     Launch();
     std::atomic<int> background{0}, foreground{0};
-    const auto token = AdSdkA::AppStateEventNotifier::AppStateChanged.Add([&](AdSdkA::AppState s) {
-        (s == AdSdkA::AppState::Background ? background : foreground)++;
-    });
+    const auto token = AdSdkA::AppStateEventNotifier::AppStateChanged.Add(
+        [&](AdSdkA::AppState s) { (s == AdSdkA::AppState::Background ? background : foreground)++; });
     loop.Frame({{FrontEndEvent::Type::Background, {}, ""}}, 0);
     EXPECT_TRUE(loop.InBackground());
     EXPECT_EQ(background.load(), 1);

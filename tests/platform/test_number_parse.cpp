@@ -28,11 +28,45 @@ FromChars Reference(const std::string& s) {
 }
 
 const char* const kCases[] = {
-    "0",    "1",     "-1",     "0.5",  ".5",    "5.",    "-.25",  "1e3",   "1E3",   "1e+3",  "1e-3",  "2.5e2",
-    "86400", "0.02", "123456789.125", "inf", "-inf", "nan", "INF", "infinity",
+    "0",
+    "1",
+    "-1",
+    "0.5",
+    ".5",
+    "5.",
+    "-.25",
+    "1e3",
+    "1E3",
+    "1e+3",
+    "1e-3",
+    "2.5e2",
+    "86400",
+    "0.02",
+    "123456789.125",
+    "inf",
+    "-inf",
+    "nan",
+    "INF",
+    "infinity",
     // Refused by both.
-    "",     "-",     ".",      "+1",   " 1",    "1 ",    "1,5",   "0x10",  "1e",    "1e+",   "e3",    "--1",
-    "1.2.3", "abc",  "1e400",  "-1e400", "1_0",  "\t2",
+    "",
+    "-",
+    ".",
+    "+1",
+    " 1",
+    "1 ",
+    "1,5",
+    "0x10",
+    "1e",
+    "1e+",
+    "e3",
+    "--1",
+    "1.2.3",
+    "abc",
+    "1e400",
+    "-1e400",
+    "1_0",
+    "\t2",
 };
 
 TEST(NumberParse, AcceptsAndReadsWhatFromCharsDoes) {
@@ -64,8 +98,29 @@ TEST(NumberParse, CommaLocaleDoesNotChangeThePoint) {
 }
 
 TEST(NumberFormat, ShortestWritesWhatToCharsWrites) {
-    const double values[] = {0, 1, -1, 10, 2.5, 0.1, 1.0 / 3, 100, 1200, 123456789, 1e15, 1e16, 1e20, 1.5e300,
-                             0.001, 0.0001, 1e-5, 5e-324, 1.7976931348623157e308, -0.25, 3.14159, 86400, 0.02};
+    const double values[] = {0,
+                             1,
+                             -1,
+                             10,
+                             2.5,
+                             0.1,
+                             1.0 / 3,
+                             100,
+                             1200,
+                             123456789,
+                             1e15,
+                             1e16,
+                             1e20,
+                             1.5e300,
+                             0.001,
+                             0.0001,
+                             1e-5,
+                             5e-324,
+                             1.7976931348623157e308,
+                             -0.25,
+                             3.14159,
+                             86400,
+                             0.02};
     for (double v : values) {
         char buf[64];
         auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);

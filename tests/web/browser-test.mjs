@@ -319,6 +319,24 @@ try {
     await ctx.close();
   });
 
+  await check("an unreadable saved item is kept aside and the game starts from the defaults", async () => {
+    const ctx = await browser.createBrowserContext();
+    const bad = await newPage(ctx, "bad-store", desktop);
+    // Written before the page's own scripts run.
+    await bad.evaluateOnNewDocument(() => window.localStorage.setItem("vornfruit.prefs", "{\"Vorn_Credit\": [1, 2"));
+    await load(bad, `${base}?lang=en-US&${NO_ADS}`);
+    await inLobby(bad);
+    const coins = await waitFor(bad, "Txt_MyCoins", () => textOf(bad, "Txt_MyCoins"));
+    expect(digits(coins) === "10000", `lobby shows ${coins}`);
+    const aside = await bad.evaluate(() => window.localStorage.getItem("vornfruit.prefs.bad"));
+    expect(aside === "{\"Vorn_Credit\": [1, 2", `kept aside: ${aside}`);
+    // The one error this page must report, and nothing else.
+    const mine = consoleErrors.filter((e) => e.startsWith("bad-store: "));
+    expect(mine.length === 1 && /unreadable/.test(mine[0]), `errors: ${mine.join(" | ")}`);
+    consoleErrors.splice(0, consoleErrors.length, ...consoleErrors.filter((e) => !e.startsWith("bad-store: ")));
+    await ctx.close();
+  });
+
   await check("no error reached the console", async () => {
     expect(consoleErrors.length === 0, consoleErrors.slice(0, 10).join("\n"));
   });

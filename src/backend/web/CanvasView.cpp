@@ -33,7 +33,9 @@ EM_JS(void, vf_canvas_push_clip, (double x0, double y0, double x1, double y1), {
 EM_JS(void, vf_canvas_pop_clip, (), { Module.vfCanvas.popClip(); });
 // clang-format on
 
-uint32_t Byte(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint32_t Byte(float v) {
+    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 int Rgba(Color c) {
     return static_cast<int>((Byte(c.r) << 24) | (Byte(c.g) << 16) | (Byte(c.b) << 8) | Byte(c.a));

@@ -44,6 +44,7 @@ EM_JS(void, vf_open_url, (const char* url), { window.open(UTF8ToString(url), "_b
 EM_JS(double, vf_now_ms, (), { return performance.now(); });
 EM_JS(void, vf_first_frame, (double ms), { Module.vfFirstFrame(ms); });
 EM_JS(void, vf_quit, (), { Module.vfQuit(); });
+EM_JS(void, vf_keep_awake, (int on), { Module.vfKeepAwake(!!on); });
 EM_JS(void, vf_frame_done, (double workMs), { Module.vfFrameDone(workMs); });
 // clang-format on
 
@@ -62,6 +63,7 @@ struct Page {
     double lastMs = -1;
     int64_t frames = 0;
     bool stopped = false;
+    bool keepAwake = false;
 };
 
 Page& ThePage() {
@@ -78,6 +80,10 @@ void Tick() {
     page.loop.Frame(page.events, dt);
     page.events.clear();
     page.audio.Sync();
+    if (Device::NeverSleep() != page.keepAwake) {
+        page.keepAwake = Device::NeverSleep();
+        vf_keep_awake(page.keepAwake ? 1 : 0);
+    }
     if (Device::QuitRequested()) {
         page.stopped = true;
         PlayerPrefs::Save();
@@ -148,7 +154,7 @@ extern "C" {
 // Pointer events in logical units: 0 down, 1 up, 2 cancel.
 EMSCRIPTEN_KEEPALIVE void vf_event_pointer(int type, float x, float y) {
     FrontEndEvent e;
-    e.type = type == 0 ? FrontEndEvent::Type::PointerDown
+    e.type = type == 0   ? FrontEndEvent::Type::PointerDown
              : type == 1 ? FrontEndEvent::Type::PointerUp
                          : FrontEndEvent::Type::PointerCancel;
     e.position = {x, y};

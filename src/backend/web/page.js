@@ -251,6 +251,19 @@
     },
   };
 
+  // ---- Keeping the screen on while the game asks for it ----
+  let wantAwake = false, wakeLock = null;
+  function keepAwake(on) {
+    wantAwake = on;
+    if (!on) {
+      if (wakeLock) wakeLock.release().catch(() => {});
+      wakeLock = null;
+    } else if (!wakeLock && navigator.wakeLock && !document.hidden) {
+      navigator.wakeLock.request("screen").then((l) => { wakeLock = l; l.onrelease = () => { wakeLock = null; }; })
+        .catch(() => {});
+    }
+  }
+
   // ---- Input ----
   const KEYS = { " ": "Space", ArrowUp: "Up", ArrowDown: "Down", m: "M", a: "A", p: "P", s: "S", Enter: "Enter",
     Escape: "Escape" };
@@ -288,7 +301,10 @@
       Module.ccall("vf_event_key", null, ["string"], [name]);
       e.preventDefault();
     });
-    document.addEventListener("visibilitychange", () => Module._vf_event_visible(document.hidden ? 0 : 1));
+    document.addEventListener("visibilitychange", () => {
+      Module._vf_event_visible(document.hidden ? 0 : 1);
+      if (!document.hidden && wantAwake) keepAwake(true);  // the browser drops the lock when hidden
+    });
     window.addEventListener("pagehide", () => Module._vf_event_visible(0));
     window.addEventListener("pageshow", (e) => { if (e.persisted) Module._vf_event_visible(1); });
   }
@@ -319,6 +335,7 @@
     printErr: (line) => (line.startsWith("E ") ? console.error(line) : console.log(line)),
     vfCanvas: painter,
     vfAudio: sound,
+    vfKeepAwake: keepAwake,
     vfFirstFrame: (ms) => { stats.firstFrameMs = ms; document.body.dataset.ready = "1"; },
     vfFrameDone: (workMs) => {
       const now = performance.now();
