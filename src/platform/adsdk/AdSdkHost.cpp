@@ -2,6 +2,7 @@
 // SDKs. One mutex guards everything here; callbacks never run with it held, so
 // they may call back into the SDKs freely.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -26,10 +27,14 @@ int64_t ToMicros(double seconds) {
 int Index(AdNetwork n) { return n == AdNetwork::A ? 0 : 1; }
 
 thread_local bool t_onSdkThread = false;
+// A page has no threads: there the SDK's turn runs inside Advance.
 #ifdef __EMSCRIPTEN__
+std::atomic<bool> g_onMainLoop{true};
+#else
+std::atomic<bool> g_onMainLoop{false};
+#endif
 bool g_mainLoopStarted = false;
 Random::Stream g_sdkRandom;
-#endif
 }  // namespace
 
 Runtime& Runtime::Get() {
@@ -441,22 +446,23 @@ void Runtime::Advance(double realSeconds) {
         return;
     }
     std::unique_lock lock(mutex_);
-#ifdef __EMSCRIPTEN__
-    // A page has no threads: the SDK's turn runs here, between frames, with
-    // its own random engine as on its own thread.
-    if (!g_mainLoopStarted) {
-        g_mainLoopStarted = true;
-        stop_ = false;
-        reseed_ = EffectiveSeedLocked();
+    if (g_onMainLoop) {
+        // The SDK's turn runs here, between frames, with its own random
+        // engine as on its own thread.
+        if (!g_mainLoopStarted) {
+            g_mainLoopStarted = true;
+            stop_ = false;
+            reseed_ = EffectiveSeedLocked();
+        }
+        targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
+        ++requested_;
+        t_onSdkThread = true;
+        Random::Swap(g_sdkRandom);
+        Serve(lock);
+        Random::Swap(g_sdkRandom);
+        t_onSdkThread = false;
+        return;
     }
-    targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
-    ++requested_;
-    t_onSdkThread = true;
-    Random::Swap(g_sdkRandom);
-    Serve(lock);
-    Random::Swap(g_sdkRandom);
-    t_onSdkThread = false;
-#else
     if (!worker_.joinable()) {
         stop_ = false;
         reseed_ = EffectiveSeedLocked();
@@ -466,7 +472,6 @@ void Runtime::Advance(double realSeconds) {
     ++requested_;
     wake_.notify_all();
     done_.wait(lock, [this] { return served_ == requested_; });
-#endif
 }
 
 void Runtime::Reset() {
@@ -488,9 +493,7 @@ void Runtime::Reset() {
         active.swap(active_);
         stop_ = false;
         worker_ = std::thread();
-#ifdef __EMSCRIPTEN__
         g_mainLoopStarted = false;
-#endif
         nextSeq_ = 0;
         nowUs_ = targetUs_ = 0;
         requested_ = served_ = 0;
@@ -527,6 +530,10 @@ void AdSdkHost::AttachToEngine() {
 }
 
 void AdSdkHost::Reset() { Runtime::Get().Reset(); }
+void AdSdkHost::SetSdkOnMainLoop(bool onMainLoop) {
+    Runtime::Get().Reset();
+    AdSdk::g_onMainLoop = onMainLoop;
+}
 AdOverlay AdSdkHost::Overlay() { return Runtime::Get().Overlay(); }
 bool AdSdkHost::FullScreenShowing() { return Runtime::Get().FullScreenShowing(); }
 AdBanner AdSdkHost::BannerShown() { return Runtime::Get().BannerShown(); }
