@@ -2,11 +2,10 @@
 // write AdNetAInfo flags, log and start new loads.
 #include "ads/AdNetAController.h"
 
-#include <charconv>
-
 #include "ads/AdNetAInfo.h"
 #include "ads/AppOpenAdManager.h"
 #include "platform/Log.h"
+#include "platform/NumberFormat.h"
 
 using namespace AdSdkA;
 
@@ -20,12 +19,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// A double as its shortest round-trip text ("10", "2.5").
-std::string Number(double v) {
-    char buf[32];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, ptr) : std::string("0");
-}
 
 // Wraps a handler so it does nothing once its owner is gone.
 template <class F>
@@ -272,7 +265,7 @@ void AdNetAController::ShowRewardBasedVideo() {
     }
     ad->Show(Guarded(life_, [](const Reward& reward) {
         Log::Info("Rewarded ad rewarded the user. Type: " + reward.Type +
-                  ", amount: " + Number(reward.Amount) + ".");
+                  ", amount: " + NumberFormat::Shortest(reward.Amount) + ".");
         AdNetAInfo::IsVideoShowed = "Show_Ok";
     }));
 }

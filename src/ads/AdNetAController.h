@@ -4,7 +4,6 @@
 // into outcome flags and reloads.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "ads/AdLife.h"
 #include "ads/AdTestIds.h"
 #include "platform/Component.h"
+#include "platform/SharedSlot.h"
 #include "platform/adsdk/AdSdkA.h"
 
 class AdNetAController : public Component {
@@ -19,11 +19,11 @@ public:
     static inline AdNetAController* instance = nullptr;
 
     // The banner lives on the main thread only; the full-screen ads are stored
-    // by load callbacks on the SDK thread and read each frame, hence atomic.
+    // by load callbacks on the SDK thread and read each frame, hence slots.
     std::shared_ptr<AdSdkA::BannerView> bannerView;
-    std::atomic<std::shared_ptr<AdSdkA::InterstitialAd>> interstitialAd;
-    std::atomic<std::shared_ptr<AdSdkA::RewardedAd>> rewardedAd;
-    std::atomic<std::shared_ptr<AdSdkA::RewardedInterstitialAd>> rewardedInterstitialAd;
+    SharedSlot<AdSdkA::InterstitialAd> interstitialAd;
+    SharedSlot<AdSdkA::RewardedAd> rewardedAd;
+    SharedSlot<AdSdkA::RewardedInterstitialAd> rewardedInterstitialAd;
 
     // Set in the first scene.
     bool IsTestMode = false;

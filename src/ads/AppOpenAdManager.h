@@ -11,6 +11,7 @@
 #include "ads/AdLife.h"
 #include "ads/AdTestIds.h"
 #include "platform/Clock.h"
+#include "platform/SharedSlot.h"
 #include "platform/adsdk/AdSdkA.h"
 
 class AppOpenAdManager {
@@ -22,7 +23,7 @@ public:
 
     // Touched from the SDK thread and the main thread alike, hence atomic.
     AdFlag AD_UNIT_ID{AdTestIds::AppOpen};
-    std::atomic<std::shared_ptr<AdSdkA::AppOpenAd>> appOpenAd;
+    SharedSlot<AdSdkA::AppOpenAd> appOpenAd;
     std::atomic<Clock::TimePoint> loadTime{Clock::TimePoint()};
     std::atomic<int> NowShowStep{0};
 

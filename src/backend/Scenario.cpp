@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NumberParse.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "platform/adsdk/AdSimConfig.h"
@@ -61,11 +62,7 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-bool ToDouble(std::string_view text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
+bool ToDouble(std::string_view text, double& out) { return NumberParse::Double(text, out) && std::isfinite(out); }
 
 bool ToInt(std::string_view text, int64_t& out) {
     const char* end = text.data() + text.size();

@@ -1,6 +1,14 @@
 // Number display helpers.
 #include "platform/NumberFormat.h"
 
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "platform/NumberParse.h"
+
 std::string NumberFormat::Grouped(int64_t value) {
     // Digits of the magnitude, least significant first; unsigned so INT64_MIN works.
     const bool negative = value < 0;
@@ -23,3 +31,31 @@ std::string NumberFormat::Grouped(int64_t value) {
 }
 
 std::string NumberFormat::Plain(int64_t value) { return std::to_string(value); }
+
+namespace {
+
+std::string Written(double value, std::ios_base::fmtflags format, int precision) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.flags(format);
+    out.precision(precision);
+    out << value;
+    return out.str();
+}
+
+}  // namespace
+
+std::string NumberFormat::Shortest(double value) {
+    if (!std::isfinite(value) || value == 0) return Written(value, std::ios_base::fmtflags(), 1);
+    // The fewest significant digits that read back exactly...
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        double back = 0;
+        if (NumberParse::Double(Written(value, std::ios_base::scientific, digits - 1), back) && back == value) break;
+    }
+    const std::string scientific = Written(value, std::ios_base::scientific, digits - 1);
+    // ...written plainly when that is no longer than the exponent form.
+    const int exponent = std::stoi(scientific.substr(scientific.find('e') + 1));
+    const std::string fixed = Written(value, std::ios_base::fixed, std::max(0, digits - 1 - exponent));
+    return fixed.size() <= scientific.size() ? fixed : scientific;
+}

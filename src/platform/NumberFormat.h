@@ -10,4 +10,7 @@ namespace NumberFormat {
 std::string Grouped(int64_t value);
 // Plain decimal digits, no grouping.
 std::string Plain(int64_t value);
+// A double as the shortest text that reads back as the same value, as
+// std::to_chars writes it ("10", "2.5", "1e+20"); the point is always '.'.
+std::string Shortest(double value);
 }  // namespace NumberFormat

@@ -52,6 +52,22 @@ private:
     };
     static inline thread_local constinit State state_{};
 
+public:
+    // An engine kept aside. Swap exchanges it with this thread's, so work that
+    // takes turns with the game on one thread (the ad SDK in a page) draws
+    // from an engine of its own.
+    class Stream {
+        friend class Random;
+        State state_{};
+    };
+    static void Swap(Stream& other) {
+        const State mine = state_;
+        state_ = other.state_;
+        other.state_ = mine;
+    }
+
+private:
+
     static int RangeSlow(int a, int b);
 
     static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "backend/sdl/AudioSynth.h"
+#include "backend/AudioSynth.h"
 #include "backend/sdl/SdlAudio.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"

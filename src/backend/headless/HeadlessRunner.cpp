@@ -1,8 +1,8 @@
-// Headless front end.
+// Headless front end: the shared loop with no events and nothing drawn.
 #include "backend/headless/HeadlessRunner.h"
 
+#include "backend/FrontEnd.h"
 #include "platform/Device.h"
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 
@@ -10,11 +10,11 @@ int RunHeadless(const AppOptions& options, const std::function<void()>& bootGame
     // No desktop to show a page on: note the address instead of starting a browser.
     Device::SetOpenURLHandler([](const std::string& url) { Log::Info("headless: would open " + url); });
     bootGame();
-    Engine& engine = Engine::Instance();
+    FrontEnd::Loop loop;
     const int64_t frames = options.frames;
     int64_t f = 0;
     while (frames < 0 || f < frames) {
-        engine.Frame(options.headlessDt);
+        loop.Frame({}, options.headlessDt);
         ++f;
         if (Device::QuitRequested()) break;
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backend/LogicalRect.h"
 #include "backend/sdl/SpriteCache.h"
 #include "backend/sdl/TextRenderer.h"
 #include "backend/sdl/Viewport.h"
@@ -19,17 +20,6 @@
 class GameObject;
 class Image;
 class Text;
-
-// A rectangle in logical units (origin bottom-left, y up).
-struct LogicalRect {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Contains(Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-    float Width() const { return x1 - x0; }
-    float Height() const { return y1 - y0; }
-    static LogicalRect Centred(Vector2 centre, Vector2 size) {
-        return {centre.x - size.x / 2, centre.y - size.y / 2, centre.x + size.x / 2, centre.y + size.y / 2};
-    }
-};
 
 class SceneRenderer {
 public:

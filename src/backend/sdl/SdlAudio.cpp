@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "backend/sdl/AudioSynth.h"
+#include "backend/AudioSynth.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 

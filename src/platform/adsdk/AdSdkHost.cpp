@@ -2,6 +2,7 @@
 // SDKs. One mutex guards everything here; callbacks never run with it held, so
 // they may call back into the SDKs freely.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -26,6 +27,14 @@ int64_t ToMicros(double seconds) {
 int Index(AdNetwork n) { return n == AdNetwork::A ? 0 : 1; }
 
 thread_local bool t_onSdkThread = false;
+// A page has no threads: there the SDK's turn runs inside Advance.
+#ifdef __EMSCRIPTEN__
+std::atomic<bool> g_onMainLoop{true};
+#else
+std::atomic<bool> g_onMainLoop{false};
+#endif
+bool g_mainLoopStarted = false;
+Random::Stream g_sdkRandom;
 }  // namespace
 
 Runtime& Runtime::Get() {
@@ -407,24 +416,28 @@ void Runtime::Worker() {
     while (true) {
         wake_.wait(lock, [this] { return stop_ || served_ != requested_; });
         if (stop_) return;
-        if (reseed_) {
-            const uint64_t seed = *reseed_;
-            reseed_.reset();
-            Random::Seed(seed);
-        }
-        while (!stop_ && !tasks_.empty() && tasks_.top().due <= targetUs_) {
-            Task task = std::move(const_cast<Task&>(tasks_.top()));
-            tasks_.pop();
-            nowUs_ = std::max(nowUs_, task.due);
-            lock.unlock();
-            task.fn();
-            task.fn = nullptr;  // release captured ads outside the lock
-            lock.lock();
-        }
-        nowUs_ = std::max(nowUs_, targetUs_);
-        served_ = requested_;
+        Serve(lock);
         done_.notify_all();
     }
+}
+
+void Runtime::Serve(std::unique_lock<std::mutex>& lock) {
+    if (reseed_) {
+        const uint64_t seed = *reseed_;
+        reseed_.reset();
+        Random::Seed(seed);
+    }
+    while (!stop_ && !tasks_.empty() && tasks_.top().due <= targetUs_) {
+        Task task = std::move(const_cast<Task&>(tasks_.top()));
+        tasks_.pop();
+        nowUs_ = std::max(nowUs_, task.due);
+        lock.unlock();
+        task.fn();
+        task.fn = nullptr;  // release captured ads outside the lock
+        lock.lock();
+    }
+    nowUs_ = std::max(nowUs_, targetUs_);
+    served_ = requested_;
 }
 
 void Runtime::Advance(double realSeconds) {
@@ -433,6 +446,23 @@ void Runtime::Advance(double realSeconds) {
         return;
     }
     std::unique_lock lock(mutex_);
+    if (g_onMainLoop) {
+        // The SDK's turn runs here, between frames, with its own random
+        // engine as on its own thread.
+        if (!g_mainLoopStarted) {
+            g_mainLoopStarted = true;
+            stop_ = false;
+            reseed_ = EffectiveSeedLocked();
+        }
+        targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
+        ++requested_;
+        t_onSdkThread = true;
+        Random::Swap(g_sdkRandom);
+        Serve(lock);
+        Random::Swap(g_sdkRandom);
+        t_onSdkThread = false;
+        return;
+    }
     if (!worker_.joinable()) {
         stop_ = false;
         reseed_ = EffectiveSeedLocked();
@@ -474,6 +504,7 @@ void Runtime::Reset() {
         active.swap(active_);
         stop_ = false;
         worker_ = std::thread();
+        g_mainLoopStarted = false;
         nextSeq_ = 0;
         nowUs_ = targetUs_ = 0;
         requested_ = served_ = 0;
@@ -510,6 +541,10 @@ void AdSdkHost::AttachToEngine() {
 }
 
 void AdSdkHost::Reset() { Runtime::Get().Reset(); }
+void AdSdkHost::SetSdkOnMainLoop(bool onMainLoop) {
+    Runtime::Get().Reset();
+    AdSdk::g_onMainLoop = onMainLoop;
+}
 AdOverlay AdSdkHost::Overlay() { return Runtime::Get().Overlay(); }
 bool AdSdkHost::FullScreenShowing() { return Runtime::Get().FullScreenShowing(); }
 AdBanner AdSdkHost::BannerShown() { return Runtime::Get().BannerShown(); }

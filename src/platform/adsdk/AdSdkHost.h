@@ -58,6 +58,10 @@ public:
     // Tests: stops the SDK thread, drops pending events, ads, banners, records,
     // event handlers and settings, and sets SDK time back to 0.
     static void Reset();
+    // Runs the SDK's events inside Advance, on the calling thread, instead of
+    // on the SDK thread (the page build has no threads and starts so). Resets
+    // first; the choice outlives later Resets.
+    static void SetSdkOnMainLoop(bool onMainLoop);
 
     static AdOverlay Overlay();
     static bool FullScreenShowing();

@@ -136,6 +136,8 @@ private:
 
     void ScheduleAtLocked(int64_t due, std::function<void()> fn);
     void Worker();
+    // Runs the due events up to targetUs_ (the SDK thread's turn).
+    void Serve(std::unique_lock<std::mutex>& lock);
     void OpenShow(const std::shared_ptr<Session>& session);
     void EndIfActive(uint64_t id, bool payReward, ShowOutcome outcome);
     void RewardIfActive(uint64_t id);

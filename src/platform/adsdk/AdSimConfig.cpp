@@ -1,10 +1,12 @@
 // Parser and resolution of the simulated networks' settings. No exceptions:
-// numbers go through std::from_chars and every problem becomes a message.
+// numbers go through std::from_chars and NumberParse and every problem becomes a message.
 #include "platform/adsdk/AdSimConfig.h"
 
 #include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "platform/NumberParse.h"
 
 const char* AdNetworkName(AdNetwork network) {
     return network == AdNetwork::A ? "Network A" : "Network B";
@@ -78,9 +80,7 @@ std::string_view Trim(std::string_view s) {
 
 bool ParseSeconds(std::string_view v, double& out) {
     double d = 0;
-    auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(d) || d < 0 ||
-        d > 86400.0) {
+    if (!NumberParse::Double(v, d) || !std::isfinite(d) || d < 0 || d > 86400.0) {
         return false;
     }
     out = d;

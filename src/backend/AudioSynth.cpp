@@ -1,5 +1,5 @@
 // Sound synthesis: sums of decaying sine partials, no noise source needed.
-#include "backend/sdl/AudioSynth.h"
+#include "backend/AudioSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,206 @@
+// The shared frame loop and the draw list of the scene and the ad overlays.
+#include "backend/FrontEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/Shortcuts.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Sprite.h"
+
+namespace {
+
+HAlign HorizontalOf(TextAnchor a) {
+    switch (a) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
+            return HAlign::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return HAlign::Right;
+        default:
+            return HAlign::Center;
+    }
+}
+
+Color FromColor32(Color32 c) {
+    return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f, static_cast<float>(c.b) / 255.0f,
+            static_cast<float>(c.a) / 255.0f};
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+DrawCommand Command(DrawCommand::Kind kind, const LogicalRect& rect = {}, Color color = {1, 1, 1, 1}) {
+    DrawCommand cmd;
+    cmd.kind = kind;
+    cmd.rect = rect;
+    cmd.color = color;
+    return cmd;
+}
+
+LogicalRect WorldRect(const GameObject& obj) {
+    const Vector3 p = obj.position();
+    const Vector3 s = obj.lossyScale();
+    return LogicalRect::Centred({p.x, p.y}, {obj.size.x * std::fabs(s.x), obj.size.y * std::fabs(s.y)});
+}
+
+class SceneWalker {
+public:
+    explicit SceneWalker(DrawList& out) : out_(out) {}
+
+    void Object(GameObject& obj) {
+        if (!obj.activeSelf() || obj.IsDestroyed()) return;
+        const RectMask* mask = nullptr;
+        for (const auto& c : obj.components()) {
+            if (!c->enabled) continue;
+            if (auto* image = dynamic_cast<Image*>(c.get())) {
+                ImageOf(obj, *image);
+            } else if (auto* text = dynamic_cast<Text*>(c.get())) {
+                TextOf(obj, *text);
+            } else if (auto* m = dynamic_cast<RectMask*>(c.get())) {
+                mask = m;
+            }
+        }
+        if (obj.children().empty()) return;
+        if (mask) {
+            out_.commands.push_back(Command(DrawCommand::Kind::PushClip, WorldRect(obj)));
+        }
+        for (const auto& child : obj.children()) Object(*child);
+        if (mask) out_.commands.push_back(Command(DrawCommand::Kind::PopClip));
+    }
+
+private:
+    void ImageOf(GameObject& obj, Image& image) {
+        DrawCommand cmd;
+        cmd.rect = WorldRect(obj);
+        cmd.color = image.color;
+        if (cmd.color.a <= 0 || cmd.rect.Width() <= 0 || cmd.rect.Height() <= 0) return;
+        const Button* button = obj.GetComponent<Button>();
+        const Sprite* sprite = button ? button->CurrentSprite(image.sprite) : image.sprite;
+        if (sprite) {
+            cmd.kind = DrawCommand::Kind::Sprite;
+            cmd.name = sprite->name();
+        }
+        out_.commands.push_back(std::move(cmd));
+    }
+
+    void TextOf(GameObject& obj, Text& text) {
+        if (text.text.empty()) return;
+        const std::vector<UIVertex>& mesh = text.Mesh();
+        const Vector3 pos = obj.position();
+        const Vector3 scale = obj.lossyScale();
+        const float ax = std::fabs(scale.x), ay = std::fabs(scale.y);
+        if (ax <= 0 || ay <= 0) return;
+        const std::vector<std::string> lines = SplitLines(text.text);
+        for (size_t i = 0; i < lines.size() && 4 * i + 3 < mesh.size(); ++i) {
+            if (lines[i].empty()) continue;
+            DrawCommand cmd;
+            cmd.kind = DrawCommand::Kind::Text;
+            cmd.name = lines[i];
+            for (size_t k = 0; k < 4; ++k) {
+                const UIVertex& v = mesh[4 * i + k];
+                cmd.quad[k] = {pos.x + v.position[0] * scale.x, pos.y + v.position[1] * scale.y};
+                cmd.corners[k] = FromColor32(v.color);
+            }
+            cmd.align = HorizontalOf(text.alignment);
+            cmd.fontSize = static_cast<float>(text.fontSize) * ay;
+            cmd.bold = text.bold;
+            cmd.outlineWidth = text.outlineWidth > 0 ? text.outlineWidth * ay : 0;
+            cmd.outlineColor = text.outlineColor;
+            cmd.outlineColor.a *= text.color.a;
+            out_.commands.push_back(std::move(cmd));
+        }
+    }
+
+    DrawList& out_;
+};
+
+class ListPainter : public OverlayPainter {
+public:
+    explicit ListPainter(DrawList& out) : out_(out) {}
+    void FillRect(const LogicalRect& r, Color c) override {
+        if (c.a <= 0 || r.Width() <= 0 || r.Height() <= 0) return;
+        out_.commands.push_back(Command(DrawCommand::Kind::Rect, r, c));
+    }
+    void DrawLabel(const std::string& text, Vector2 centre, int fontSize, Color c, bool bold) override {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Label;
+        cmd.rect = LogicalRect::Centred(centre, {0, 0});
+        cmd.color = c;
+        cmd.name = text;
+        cmd.fontSize = static_cast<float>(fontSize);
+        cmd.bold = bold;
+        out_.commands.push_back(std::move(cmd));
+    }
+
+private:
+    DrawList& out_;
+};
+
+}  // namespace
+
+namespace FrontEnd {
+
+void Loop::Apply(const FrontEndEvent& e) {
+    switch (e.type) {
+        case FrontEndEvent::Type::PointerDown:
+            pointer_.Down(e.position);
+            break;
+        case FrontEndEvent::Type::PointerUp:
+            pointer_.Up(e.position);
+            break;
+        case FrontEndEvent::Type::PointerCancel:
+            pointer_.Cancel();
+            break;
+        case FrontEndEvent::Type::Key:
+            Shortcuts::Handle(e.key);
+            break;
+        case FrontEndEvent::Type::Background:
+            background_ = true;
+            pointer_.Cancel();
+            AdSdkHost::SetAppForeground(false);
+            break;
+        case FrontEndEvent::Type::Foreground:
+            background_ = false;
+            AdSdkHost::SetAppForeground(true);
+            break;
+    }
+}
+
+void Loop::Frame(const std::vector<FrontEndEvent>& events, double realDt) {
+    for (const FrontEndEvent& e : events) Apply(e);
+    const double dt = std::isfinite(realDt) ? std::clamp(realDt, 0.0, kMaxFrameSeconds) : 0.0;
+    Engine::Instance().Frame(static_cast<float>(dt));
+}
+
+void Draw(DrawList& out) {
+    out.Clear();
+    out.commands.push_back(Command(DrawCommand::Kind::PushClip, {0, 0, kLogicalWidth, kLogicalHeight}));
+    SceneWalker walker(out);
+    const auto& roots = Engine::Instance().Roots();
+    for (size_t i = 0; i < roots.size(); ++i) walker.Object(*roots[i]);
+    out.commands.push_back(Command(DrawCommand::Kind::PopClip));
+    ListPainter painter(out);
+    AdOverlayView::Paint(painter);
+}
+
+OverlaySnapshot Overlays() {
+    return {AdSdkHost::Overlay(), AdSdkHost::BannerShown()};
+}
+
+}  // namespace FrontEnd

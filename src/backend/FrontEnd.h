@@ -1,0 +1,88 @@
+// The seam between the game and its front ends. A front end turns its
+// window's input into events in logical units (the 640 x 960 screen, origin
+// bottom-left, y up), calls FrontEnd::Frame once per displayed frame with the
+// real time that passed, and draws the draw list that FrontEnd::Draw makes:
+// the scene in tree order, then the ad overlays. Nothing here knows a window,
+// a canvas or a sound device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backend/AdOverlayView.h"
+#include "backend/LogicalRect.h"
+#include "platform/Math.h"
+#include "platform/UI.h"
+#include "platform/adsdk/AdSdkHost.h"
+
+struct FrontEndEvent {
+    enum class Type { PointerDown, PointerUp, PointerCancel, Key, Background, Foreground };
+    Type type = Type::PointerDown;
+    Vector2 position{};  // pointer events
+    std::string key;     // a name of the shortcut table ("Space", "Escape", ...)
+};
+
+enum class HAlign { Left, Center, Right };
+
+// One drawing step, in logical units. Colours are 0..1.
+struct DrawCommand {
+    enum class Kind {
+        Rect,      // rect filled with color
+        Sprite,    // the sprite called name stretched over rect, tinted by color
+        Text,      // one line: text laid out in quad (see below)
+        Label,     // one line centred on the centre of rect
+        PushClip,  // later commands are clipped to rect (and every clip pushed before)
+        PopClip,
+    };
+    Kind kind = Kind::Rect;
+    LogicalRect rect;
+    Color color{1, 1, 1, 1};
+    std::string name;  // sprite name or the line of text
+    // Text: corners top-left, top-right, bottom-right, bottom-left in world
+    // logical units, with their colours (a gradient when they differ). A quad
+    // without width (or height) means: lay the line out around that point,
+    // aligned by align.
+    Vector2 quad[4]{};
+    Color corners[4]{};
+    HAlign align = HAlign::Center;
+    float fontSize = 0;  // logical units
+    bool bold = false;
+    float outlineWidth = 0;  // logical units; 0: no outline
+    Color outlineColor{};
+};
+
+struct DrawList {
+    std::vector<DrawCommand> commands;
+    void Clear() { commands.clear(); }
+};
+
+// What a front end shows over the game, as plain values.
+struct OverlaySnapshot {
+    AdOverlay overlay;
+    AdBanner banner;
+};
+
+namespace FrontEnd {
+
+// A long stall (a debugger, a tab in the background) must not fast-forward the game.
+constexpr double kMaxFrameSeconds = 0.1;
+
+class Loop {
+public:
+    // Applies the events in order, then runs one Engine::Frame of realDt
+    // (clamped to 0 .. kMaxFrameSeconds).
+    void Frame(const std::vector<FrontEndEvent>& events, double realDt);
+    bool InBackground() const { return background_; }
+
+private:
+    void Apply(const FrontEndEvent& e);
+    PointerRouter pointer_;
+    bool background_ = false;
+};
+
+// The scene (active objects in tree order, RectMask clips included), then the
+// banner strip and the full-screen ad.
+void Draw(DrawList& out);
+OverlaySnapshot Overlays();
+
+}  // namespace FrontEnd
