@@ -32,6 +32,16 @@ rm -rf "$soak_dir"
 step "Debian package: built, validated, and the game run from it unpacked"
 bash scripts/check-package.sh
 
+step "the browser build played in headless Chromium"
+web_log=$(mktemp)
+set +e
+bash scripts/web-test.sh 2>&1 | tee "$web_log"
+web_rc=${PIPESTATUS[0]}
+set -e
+tally_line web "$web_log"
+rm -f "$web_log"
+[ "$web_rc" -eq 0 ]
+
 step "the lobby at rest in a window (Xvfb): CPU share and memory"
 bash bench/idle_window.sh build/release/vornfruit
 

@@ -19,6 +19,14 @@ run_suite() {
   return "$rc"
 }
 
+# Adds a runner's closing "N passed, N failed" line from a log to the tally.
+tally_line() {
+  local name=$1 line
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$2" | tail -n 1)
+  [ -n "${VF_TALLY:-}" ] && [ -n "$line" ] || return 0
+  echo "$name $(sed -E 's/^([0-9]+) passed, ([0-9]+) failed.*/\1 \2/' <<<"$line")" >>"$VF_TALLY"
+}
+
 print_tally() {
   [ -n "${VF_TALLY:-}" ] && [ -s "$VF_TALLY" ] || return 0
   awk '{ printf "  %-6s %d passed, %d failed\n", $1, $2, $3; p += $2; f += $3 }
