@@ -4,6 +4,7 @@
 #include "slot_core/SlotMath.h"
 
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,6 +274,7 @@ WinDistribution RunEnumeration(const Enumeration& en, const Parallel& par) {
         body(0);
     } else if (!RunWorkers(workers, body, poll)) {
         Log::Error("SlotMath: an enumeration worker failed");
+        result.complete = false;
         return result;
     }
     poll();
@@ -357,6 +359,7 @@ void WinDistribution::Merge(const WinDistribution& other, u128 scale) {
     bigWeight += other.bigWeight * scale;
     allEqualWeight += other.allEqualWeight * scale;
     evaluations += other.evaluations;
+    complete = complete && other.complete;
 }
 
 double WinDistribution::Probability(int64_t win) const {
@@ -432,7 +435,10 @@ bool RunWorkers(int workers, const std::function<void(int)>& body, const std::fu
         const pid_t pid = fork();
         if (pid == 0) {
             body(w);
-            _exit(0);
+            // Straight out: a worker has nothing to tidy, and the at-exit
+            // checks of a sanitizer would count the parent's threads, which
+            // the fork copied only as records, as the worker's leaks.
+            syscall(SYS_exit_group, 0);
         }
         if (pid < 0) {
             Log::Error("SlotMath: fork failed (" + std::string(std::strerror(errno)) + "), worker runs in-process");
@@ -767,6 +773,8 @@ ExactReport ComputeExact(const Parallel& par) {
         stage(0.8 + 0.2 * L / 8, 0.8 + 0.2 * (L + 1) / 8);
         r.forcedByLine[L] = ExactForcedLine(list, L, part);
     }
+    r.complete = r.kinds[static_cast<int>(SpinKind::Normal)].complete;
+    for (const auto& d : r.forcedByLine) r.complete = r.complete && d.complete;
     r.kinds[static_cast<int>(SpinKind::Forced)] = MergeForcedLines(r.forcedByLine, ListSize(list));
     r.kinds[static_cast<int>(SpinKind::NineDifferent)] = ExactNineDifferent();
     r.kinds[static_cast<int>(SpinKind::AllSame)] = ExactAllSame();

@@ -30,6 +30,7 @@ struct WinDistribution {
     u128 bigWeight = 0;      // windows with IsBigWin
     u128 allEqualWeight = 0; // windows of nine equal cells
     u128 evaluations = 0;    // windows evaluated by the game code
+    bool complete = true;    // false when a worker failed: the weights miss its share
 
     void Add(int64_t win, bool big, bool allEqual, u128 weight);
     // Adds other with every weight multiplied by scale.
@@ -108,6 +109,7 @@ struct ExactReport {
     double seconds = 0;
     int workers = 1;
     bool usedSymmetry = false;
+    bool complete = true;  // every enumeration worker finished; otherwise the figures are not to be shown
 };
 
 ExactReport ComputeExact(const Parallel& par);

@@ -492,6 +492,10 @@ int main(int argc, char** argv) {
         exact = ComputeExact(par);
     }
     for (auto& t : compareThreads) t.join();
+    if (!exact.complete) {
+        std::fprintf(stderr, "vornfruit-math: the exact report is incomplete (a worker failed); nothing is reported\n");
+        return 1;
+    }
 
     SimReport sim;
     if (opt.simulate > 0) {
