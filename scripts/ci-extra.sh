@@ -20,14 +20,31 @@ run_suite tsan
 
 # The soak exits non-zero on any coin out of place: a frame whose store does not
 # add up to what the player owns on show, or a kill that relaunches a coin over or short.
-step "soak: 100000 spins (release build)"
+# A million spins in all, shared by one process per core (at least two), each
+# with its own seed and data folder; any one failing fails the step.
+soak_total=1000000
+soak_runs=$(( jobs > 2 ? jobs : 2 ))
+step "soak: $soak_total spins over $soak_runs seeds in parallel (release build)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target vornfruit
-# In memory when the machine has it: the soak saves after every change, and
-# what it checks is the game's ledger, not the disk's speed.
-soak_dir=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-./build/release/vornfruit --headless --soak 100000 --seed 20261222 --data-dir "$soak_dir"
-rm -rf "$soak_dir"
+soak_pids=() soak_dirs=()
+for ((i = 0; i < soak_runs; i++)); do
+  spins=$(( soak_total / soak_runs + (i < soak_total % soak_runs ? 1 : 0) ))
+  # In memory when the machine has it: the soak saves after every change, and
+  # what it checks is the game's ledger, not the disk's speed.
+  dir=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+  soak_dirs+=("$dir")
+  ./build/release/vornfruit --headless --soak "$spins" --seed $((20261222 + i)) --data-dir "$dir/data" \
+    >"$dir/out" 2>&1 &
+  soak_pids+=($!)
+done
+soak_failed=0
+for ((i = 0; i < soak_runs; i++)); do
+  wait "${soak_pids[$i]}" || soak_failed=1
+  cat "${soak_dirs[$i]}/out"
+  rm -rf "${soak_dirs[$i]}"
+done
+[ "$soak_failed" -eq 0 ]
 
 step "Debian package: built, validated, and the game run from it unpacked"
 bash scripts/check-package.sh

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <typeindex>
 
 // --- GameObject -------------------------------------------------------------
 
@@ -85,8 +87,17 @@ GameObject* GameObject::Find(const std::string& name) {
     return nullptr;
 }
 
+uint32_t ComponentClass::Number(const std::type_info& type) {
+    // Components may be made on more than one thread.
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, uint32_t> numbers;
+    std::lock_guard lock(mutex);
+    return numbers.emplace(type, static_cast<uint32_t>(numbers.size() + 1)).first->second;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    component->class_ = ComponentClass::Number(typeid(*component));
     Component* raw = component.get();
     components_.push_back(std::move(component));
     SceneVersion::Bump();

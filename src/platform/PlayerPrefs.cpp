@@ -39,10 +39,7 @@ int MapPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     return defaultValue;
 }
 
-void MapPreferenceStore::SetInt(const std::string& key, int value) {
-    values_[key] = value;
-    dirty_[key] = value;
-}
+void MapPreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
 
 std::string MapPreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
@@ -55,9 +52,16 @@ std::string MapPreferenceStore::GetString(const std::string& key, const std::str
     return text;
 }
 
-void MapPreferenceStore::SetString(const std::string& key, const std::string& value) {
+void MapPreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+void MapPreferenceStore::Set(const std::string& key, Value value) {
+    // The game sets many keys to what they already hold; a save with nothing
+    // new in it writes nothing. (A key still waiting to be saved already holds
+    // its new value here.)
+    const auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
     values_[key] = value;
-    dirty_[key] = value;
+    dirty_[key] = std::move(value);
 }
 
 bool MemoryPreferenceStore::Save() {

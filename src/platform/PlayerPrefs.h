@@ -40,6 +40,9 @@ public:
 protected:
     std::map<std::string, Value> values_;
     std::map<std::string, Value> dirty_;
+
+private:
+    void Set(const std::string& key, Value value);
 };
 
 // In-memory store for tests and for when no file can be opened. Save() records

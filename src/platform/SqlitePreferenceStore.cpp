@@ -153,8 +153,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     const int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (error == OpenError::None) store->db_ = TryOpen(path, rw, why, error);
     if (store->db_ && !store->Load()) {
-        sqlite3_close(store->db_);
-        store->db_ = nullptr;
+        store->Close();
         store->values_.clear();
         why = "unreadable contents";
         error = OpenError::Damaged;
@@ -183,8 +182,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         if (sqlite3* ro = TryOpen(path, SQLITE_OPEN_READONLY, why, error)) {
             store->db_ = ro;
             store->Load();
-            sqlite3_close(ro);
-            store->db_ = nullptr;
+            store->Close();
         }
     }
     if (!store->db_) {
@@ -195,8 +193,22 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     return store;
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() {
+SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+
+void SqlitePreferenceStore::Close() {
+    for (sqlite3_stmt** st : {&begin_, &insert_, &commit_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+std::string SqlitePreferenceStore::Run(sqlite3_stmt*& st, const char* sql) {
+    if (!st && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(db_);
+    const std::string failure = sqlite3_step(st) == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    sqlite3_reset(st);
+    return failure;
 }
 
 bool SqlitePreferenceStore::Load() {
@@ -253,12 +265,15 @@ bool SqlitePreferenceStore::Save() {
 }
 
 std::string SqlitePreferenceStore::Commit() {
-    if (!Exec(db_, "BEGIN IMMEDIATE", true)) return sqlite3_errmsg(db_);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, ivalue, svalue) VALUES(?1, ?2, ?3, ?4)", -1,
-                           &st, nullptr) != SQLITE_OK) {
+    // The statements are kept from one save to the next: parsing them again
+    // cost more than writing the values.
+    if (std::string failure = Run(begin_, "BEGIN IMMEDIATE"); !failure.empty()) return failure;
+    if (!insert_ &&
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, kind, ivalue, svalue) VALUES(?1, ?2, ?3, ?4)", -1,
+                           &insert_, nullptr) != SQLITE_OK) {
         return sqlite3_errmsg(db_);
     }
+    sqlite3_stmt* st = insert_;
     std::string failure;
     for (auto it = dirty_.begin(); failure.empty() && it != dirty_.end(); ++it) {
         sqlite3_bind_text(st, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
@@ -274,7 +289,7 @@ std::string SqlitePreferenceStore::Commit() {
         if (sqlite3_step(st) != SQLITE_DONE) failure = sqlite3_errmsg(db_);
         sqlite3_reset(st);
     }
-    sqlite3_finalize(st);
-    if (failure.empty() && !Exec(db_, "COMMIT", true)) failure = sqlite3_errmsg(db_);
+    sqlite3_clear_bindings(st);
+    if (failure.empty()) failure = Run(commit_, "COMMIT");
     return failure;
 }

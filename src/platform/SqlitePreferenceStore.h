@@ -16,6 +16,7 @@
 #include "platform/PlayerPrefs.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class SqlitePreferenceStore : public MapPreferenceStore {
 public:
@@ -36,8 +37,14 @@ private:
     bool Load();
     // Writes the staged values in one transaction; "" or why it failed.
     std::string Commit();
+    // Steps st (prepared from sql the first time) once; "" or why it failed.
+    std::string Run(sqlite3_stmt*& st, const char* sql);
+    void Close();
 
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     int failedSaves_ = 0;  // in a row, so that a long failure logs once
     std::string path_;
     std::string movedAside_;

@@ -26,8 +26,8 @@ Rect WorldRect(const GameObject& obj) {
 bool IsRaycastTarget(const GameObject& obj) {
     for (const auto& c : obj.components()) {
         if (!c->enabled) continue;
-        if (dynamic_cast<const Button*>(c.get())) return true;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
+        if (ComponentCast<Button>(c.get())) return true;
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && g->raycastTarget) return true;
     }
     return false;
 }

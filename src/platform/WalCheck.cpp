@@ -1,9 +1,14 @@
 // Write-ahead log check: the header and the frames' salts and running checksums.
 #include "platform/WalCheck.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -14,34 +19,67 @@ uint32_t Big32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-uint32_t Little32(const unsigned char* p) {
-    return (uint32_t{p[3]} << 24) | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[0]};
-}
-
 // The log's running checksum; the magic number says in which byte order the
-// writer summed its words.
+// writer summed its words. The loop is the whole cost of a check on a full
+// log, so each order has its own, with no test per word.
 struct Checksum {
     bool bigEndian = false;
     uint32_t s0 = 0, s1 = 0;
 
     void Add(const unsigned char* data, size_t size) {
-        for (size_t i = 0; i + 8 <= size; i += 8) {
-            const uint32_t x0 = bigEndian ? Big32(data + i) : Little32(data + i);
-            const uint32_t x1 = bigEndian ? Big32(data + i + 4) : Little32(data + i + 4);
-            s0 += x0 + s1;
-            s1 += x1 + s0;
+        const bool swap = bigEndian != (std::endian::native == std::endian::big);
+        if (swap) {
+            AddWords<true>(data, size);
+        } else {
+            AddWords<false>(data, size);
         }
     }
     bool Matches(const unsigned char* stored) const { return Big32(stored) == s0 && Big32(stored + 4) == s1; }
+
+private:
+    template <bool Swap>
+    void AddWords(const unsigned char* data, size_t size) {
+        uint32_t a = s0, b = s1;
+        for (size_t i = 0; i + 8 <= size; i += 8) {
+            uint32_t x[2];
+            std::memcpy(x, data + i, sizeof x);
+            if constexpr (Swap) {
+                x[0] = __builtin_bswap32(x[0]);
+                x[1] = __builtin_bswap32(x[1]);
+            }
+            a += x[0] + b;
+            b += x[1] + a;
+        }
+        s0 = a;
+        s1 = b;
+    }
 };
+
+// The whole file in one read; empty when it cannot be read.
+std::vector<unsigned char> ReadAll(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return bytes;
+}
 
 }  // namespace
 
 std::string WalCheck::Damage(const std::string& walPath) {
-    std::ifstream in(walPath, std::ios::binary);
-    if (!in) return "";
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::vector<unsigned char> bytes = ReadAll(walPath);
+    const unsigned char* data = bytes.data();
     const size_t size = bytes.size();
     if (size == 0) return "";
     // SQLite writes the header whole before any frame.

@@ -142,6 +142,56 @@ TEST_F(SqlitePrefsTest, UnsavedWritesAreNotOnDisk) {
     EXPECT_EQ(store->GetInt("a"), 1);
 }
 
+// What the file holds for key, as "kind:value", read by a second connection.
+std::string RowOnDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string row = "<none>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT kind, coalesce(ivalue, svalue) FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            row = std::to_string(sqlite3_column_int(st, 0)) + ":" +
+                  reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+TEST_F(SqlitePrefsTest, ASaveWritesWhatChangedAndNothingWhenNothingDid) {
+    auto store = SqlitePreferenceStore::Open(path);
+    store->SetString("Vorn_Credit", "100");
+    store->SetInt("Ads_cnt", 1);
+    ASSERT_TRUE(store->Save());
+    const auto logSize = [&] { return fs::file_size(path + "-wal"); };
+    const auto before = logSize();
+
+    // The same values again: the save has nothing to write.
+    store->SetString("Vorn_Credit", "100");
+    store->SetInt("Ads_cnt", 1);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(logSize(), before);
+
+    // Changed and changed back before the save: what is stored is the last.
+    store->SetString("Vorn_Credit", "250");
+    store->SetString("Vorn_Credit", "100");
+    // The same digits as the other kind are a change of the row.
+    store->SetString("Ads_cnt", "1");
+    store->SetInt("Ads_cnt2", 0);
+    ASSERT_TRUE(store->Save());
+    EXPECT_GT(logSize(), before);
+    EXPECT_EQ(RowOnDisk(path, "Vorn_Credit"), "1:100");
+    EXPECT_EQ(RowOnDisk(path, "Ads_cnt"), "1:1");
+    EXPECT_EQ(RowOnDisk(path, "Ads_cnt2"), "0:0");
+
+    store->SetString("Vorn_Credit", "250");
+    store->SetString("Vorn_Credit", "100");
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(RowOnDisk(path, "Vorn_Credit"), "1:100");
+}
+
 TEST_F(SqlitePrefsTest, StoreFileIsUserOnly) {
     auto store = SqlitePreferenceStore::Open(path);
     store->SetInt("a", 1);

@@ -2,7 +2,6 @@
 // SDKs. One mutex guards everything here; callbacks never run with it held, so
 // they may call back into the SDKs freely.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -42,12 +41,15 @@ Runtime& Runtime::Get() {
     return runtime;
 }
 
-Runtime::~Runtime() {
+Runtime::~Runtime() { StopWorker(); }
+
+void Runtime::StopWorker() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        handed_.fetch_add(1, std::memory_order_release);
     }
-    wake_.notify_all();
+    handed_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -412,12 +414,17 @@ bool Runtime::SetForeground(bool foreground) {
 
 void Runtime::Worker() {
     t_onSdkThread = true;
-    std::unique_lock lock(mutex_);
+    uint32_t served = 0;
     while (true) {
-        wake_.wait(lock, [this] { return stop_ || served_ != requested_; });
+        handed_.wait(served, std::memory_order_acquire);
+        const uint32_t handed = handed_.load(std::memory_order_acquire);
+        std::unique_lock lock(mutex_);
         if (stop_) return;
         Serve(lock);
-        done_.notify_all();
+        lock.unlock();
+        served = handed;
+        served_.store(served, std::memory_order_release);
+        served_.notify_all();
     }
 }
 
@@ -437,7 +444,6 @@ void Runtime::Serve(std::unique_lock<std::mutex>& lock) {
         lock.lock();
     }
     nowUs_ = std::max(nowUs_, targetUs_);
-    served_ = requested_;
 }
 
 void Runtime::Advance(double realSeconds) {
@@ -445,17 +451,17 @@ void Runtime::Advance(double realSeconds) {
         Log::Error("AdSdkHost::Advance called from the SDK thread; ignored");
         return;
     }
-    std::unique_lock lock(mutex_);
     if (g_onMainLoop) {
         // The SDK's turn runs here, between frames, with its own random
         // engine as on its own thread.
+        std::unique_lock lock(mutex_);
         if (!g_mainLoopStarted) {
             g_mainLoopStarted = true;
             stop_ = false;
             reseed_ = EffectiveSeedLocked();
         }
         targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
-        ++requested_;
+        ++passes_;
         t_onSdkThread = true;
         Random::Swap(g_sdkRandom);
         Serve(lock);
@@ -463,35 +469,37 @@ void Runtime::Advance(double realSeconds) {
         t_onSdkThread = false;
         return;
     }
-    if (!worker_.joinable()) {
-        stop_ = false;
-        reseed_ = EffectiveSeedLocked();
-        worker_ = std::thread([this] { Worker(); });
+    uint32_t handed = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!worker_.joinable()) {
+            stop_ = false;
+            reseed_ = EffectiveSeedLocked();
+            worker_ = std::thread([this] { Worker(); });
+        }
+        targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
+        if (!reseed_ && (tasks_.empty() || tasks_.top().due > targetUs_)) {
+            // Nothing is due: move the clock as the SDK thread would, without
+            // waking it and waiting for it on every frame.
+            nowUs_ = std::max(nowUs_, targetUs_);
+            return;
+        }
+        ++passes_;
+        handed = handed_.fetch_add(1, std::memory_order_release) + 1;
     }
-    targetUs_ = nowUs_ + ToMicros(std::min(realSeconds, kMaxAdvanceSeconds));
-    if (!reseed_ && (tasks_.empty() || tasks_.top().due > targetUs_)) {
-        // Nothing is due: move the clock as the SDK thread would, without
-        // waking it and waiting for it on every frame.
-        nowUs_ = std::max(nowUs_, targetUs_);
-        return;
+    handed_.notify_all();
+    for (uint32_t served; (served = served_.load(std::memory_order_acquire)) != handed;) {
+        served_.wait(served, std::memory_order_acquire);
     }
-    ++requested_;
-    wake_.notify_all();
-    done_.wait(lock, [this] { return served_ == requested_; });
 }
 
 uint64_t Runtime::SdkThreadPasses() {
     std::lock_guard lock(mutex_);
-    return requested_;
+    return passes_;
 }
 
 void Runtime::Reset() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    StopWorker();
 
     // Move everything out first so captured ads die outside the lock.
     std::priority_queue<Task, std::vector<Task>, Later> tasks;
@@ -507,7 +515,9 @@ void Runtime::Reset() {
         g_mainLoopStarted = false;
         nextSeq_ = 0;
         nowUs_ = targetUs_ = 0;
-        requested_ = served_ = 0;
+        passes_ = 0;
+        handed_.store(0, std::memory_order_relaxed);
+        served_.store(0, std::memory_order_relaxed);
         reseed_.reset();
         config_[0] = AdNetworkSim();
         config_[1] = AdNetworkSim();

@@ -4,7 +4,7 @@
 // the SDK clock).
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -138,6 +138,7 @@ private:
     void Worker();
     // Runs the due events up to targetUs_ (the SDK thread's turn).
     void Serve(std::unique_lock<std::mutex>& lock);
+    void StopWorker();
     void OpenShow(const std::shared_ptr<Session>& session);
     void EndIfActive(uint64_t id, bool payReward, ShowOutcome outcome);
     void RewardIfActive(uint64_t id);
@@ -145,14 +146,16 @@ private:
     uint64_t EffectiveSeedLocked() const;
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
+    // The hand-off to the SDK thread and back, on the two counters alone: a
+    // condition variable would make the woken thread queue for the mutex its
+    // waker still holds, two more thread switches a pass on one core.
+    std::atomic<uint32_t> handed_{0};  // passes (and stop requests) handed over
+    std::atomic<uint32_t> served_{0};  // the last one the SDK thread finished
     std::priority_queue<Task, std::vector<Task>, Later> tasks_;
     uint64_t nextSeq_ = 0;
     int64_t nowUs_ = 0;
     int64_t targetUs_ = 0;
-    uint64_t requested_ = 0;
-    uint64_t served_ = 0;
+    uint64_t passes_ = 0;
     bool stop_ = false;
     std::thread worker_;
     std::optional<uint64_t> reseed_;
