@@ -17,6 +17,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/CountUp.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr const char* kJackpotKey = "MyVorn_JP_Score";
-constexpr const char* kJackpotBanner = "Tamsel/Prefabs/BigWin02";
 constexpr float kBannerWorldY = 646;
 
 // The compare game's count: note the 10-coin step above 10 (not 1s).
@@ -84,7 +84,7 @@ void Cs_VornCompare::Start() {
     for (int32_t i = 0; i < 4; ++i) {
         if (Cs_Roll[i]) Cs_Roll[i]->SetIni(Vorn_Data::Roll_Tx, i);
     }
-    ChangePlayFlow("PB_Ini");
+    ChangePlayFlow(CompareFlow::Ini);
     // Fixed for the whole visit: later turns change the stake, not the prizes.
     const int64_t stake = Vorn_Data::WinScore;
     for (size_t k = 0; k < LineWin.size(); ++k) {
@@ -93,7 +93,7 @@ void Cs_VornCompare::Start() {
     }
 }
 
-void Cs_VornCompare::ChangePlayFlow(const std::string& GoTo) {
+void Cs_VornCompare::ChangePlayFlow(CompareFlow::Name GoTo) {
     Log::Info(PlayFlow_B + "-->" + GoTo);
     PlayFlow_B = GoTo;
 }
@@ -101,7 +101,7 @@ void Cs_VornCompare::ChangePlayFlow(const std::string& GoTo) {
 void Cs_VornCompare::DoSlt(int32_t type) {
     // A press while a turn spins or counts would restart it from the current
     // stake and drop what is still being counted; wait for the next turn.
-    if (PlayFlow_B != "PB_Play") return;
+    if (PlayFlow_B != CompareFlow::Play) return;
     if (type < 0 || type > 2) return;
     if (Img_Slt[type]) Img_Slt[type]->gameObject()->SetActive(true);
 
@@ -115,14 +115,14 @@ void Cs_VornCompare::DoSlt(int32_t type) {
         if (Cs_Roll[i]) Cs_Roll[i]->Go(Roll_Type[i]);
     }
     Slt_type = type + 1;
-    ChangePlayFlow("PB_Rolling");
+    ChangePlayFlow(CompareFlow::Rolling);
     Play(Roll_Audio, RollRuning, true);
     SetText(Txt_Tip, "Lucky Go !");
 }
 
 bool Cs_VornCompare::IsTurnBusy() const {
-    return PlayFlow_B == "PB_Rolling" || PlayFlow_B == "PB_AddScore" || PlayFlow_B == "PB_SubScore" ||
-           PlayFlow_B == "PB_CkLine" || PlayFlow_B == "PB_AddScore2";
+    return PlayFlow_B == CompareFlow::Rolling || PlayFlow_B == CompareFlow::AddScore || PlayFlow_B == CompareFlow::SubScore ||
+           PlayFlow_B == CompareFlow::CkLine || PlayFlow_B == CompareFlow::AddScore2;
 }
 
 void Cs_VornCompare::FUN_BTN_CompareExit() {
@@ -150,11 +150,11 @@ int32_t Cs_VornCompare::CkeckRoll_OK() const {
 
 void Cs_VornCompare::Update() {
     const float now = Time::time();
-    if (PlayFlow_B == "PB_Ini") {
+    if (PlayFlow_B == CompareFlow::Ini) {
         Ini_Compare();
         SetSelectable(true);
-        ChangePlayFlow("PB_Play");
-    } else if (PlayFlow_B == "PB_Rolling") {
+        ChangePlayFlow(CompareFlow::Play);
+    } else if (PlayFlow_B == CompareFlow::Rolling) {
         if (CkeckRoll_OK() == 4) {
             win = 0;
             if (Roll_Audio) Roll_Audio->Stop();
@@ -165,28 +165,28 @@ void Cs_VornCompare::Update() {
             }
             NowTimer = now;
         }
-    } else if (PlayFlow_B == "PB_AddScore") {
+    } else if (PlayFlow_B == CompareFlow::AddScore) {
         if (now > NowTimer + 1.5f && AddScore()) {
             NowTimer = now;
-            ChangePlayFlow("PB_CkLine");
+            ChangePlayFlow(CompareFlow::CkLine);
         }
-    } else if (PlayFlow_B == "PB_SubScore") {
+    } else if (PlayFlow_B == CompareFlow::SubScore) {
         if (now > NowTimer + 1.5f && SubScore()) {
             NowTimer = now;
-            ChangePlayFlow("PB_CkLine");
+            ChangePlayFlow(CompareFlow::CkLine);
         }
-    } else if (PlayFlow_B == "PB_CkLine") {
+    } else if (PlayFlow_B == CompareFlow::CkLine) {
         Ck_Line();
         Log::Info("LineType:" + std::to_string(LineType));
         if (LineType < 1) {
-            ChangePlayFlow(Vorn_Data::WinScore < 1 ? "PB_Over" : "PB_Ini");
+            ChangePlayFlow(Vorn_Data::WinScore < 1 ? CompareFlow::Over : CompareFlow::Ini);
         } else {
             PayJackpot();
         }
-    } else if (PlayFlow_B == "PB_AddScore2") {
+    } else if (PlayFlow_B == CompareFlow::AddScore2) {
         if (now > NowTimer + 3.5f && AddScore()) {
             NowTimer = now;
-            ChangePlayFlow("PB_Ini");
+            ChangePlayFlow(CompareFlow::Ini);
             Object::Destroy(bigwin);
             bigwin = nullptr;
         }
@@ -202,7 +202,7 @@ void Cs_VornCompare::SettleTurn() {
     if (p > h) {
         win = NeedAddScore = stake;
         SetText(Txt_Tip, "Win +" + std::to_string(win));
-        ChangePlayFlow("PB_AddScore");
+        ChangePlayFlow(CompareFlow::AddScore);
         if (Roll_Audio) Roll_Audio->clip = Roll_Win;
         if (Cs_RollVorn* cell = Cs_Roll[Slt_type]) {
             if (cell->Roll_Box) cell->Roll_Box->gameObject()->SetActive(true);
@@ -211,11 +211,11 @@ void Cs_VornCompare::SettleTurn() {
     } else if (p == h) {
         SetText(Txt_Tip, English() ? "DRAW！1/2" : "平手！輸一半");
         win = NeedAddScore = stake / 2;
-        ChangePlayFlow("PB_SubScore");
+        ChangePlayFlow(CompareFlow::SubScore);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
     } else {
         NowTimer = Time::time();
-        ChangePlayFlow("PB_CkLine");
+        ChangePlayFlow(CompareFlow::CkLine);
         SetSelectable(false);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
         stake = 0;
@@ -264,7 +264,7 @@ void Cs_VornCompare::RecordOwedStake() {
 }
 
 int64_t Cs_VornCompare::CountingIntoStake() const {
-    return (PlayFlow_B == "PB_AddScore" || PlayFlow_B == "PB_AddScore2") ? NeedAddScore : 0;
+    return (PlayFlow_B == CompareFlow::AddScore || PlayFlow_B == CompareFlow::AddScore2) ? NeedAddScore : 0;
 }
 
 void Cs_VornCompare::Ck_Line() { LineType = CompareLineType(Roll_Type[1], Roll_Type[2], Roll_Type[3]); }
@@ -283,7 +283,7 @@ void Cs_VornCompare::PayJackpot() {
     win = SaturatingAdd(LineWin[static_cast<size_t>(std::clamp(LineType, 1, 10) - 1)], Vorn_Data::JP_Score);
     SetText(Txt_Tip, English() ? "Bonus JP！！" : "連線彩金！！");
 
-    bigwin = Templates::Instantiate(kJackpotBanner, nullptr);
+    bigwin = Templates::Instantiate(paths::kBigWin02, nullptr);
     Cs_BigWin* banner = bigwin ? bigwin->GetComponent<Cs_BigWin>() : nullptr;
     if (bigwin) {
         Vector3 p = bigwin->position();
@@ -299,7 +299,7 @@ void Cs_VornCompare::PayJackpot() {
     ShowJP();
     // The banner has not counted yet, so it still holds the full payout.
     NeedAddScore = banner ? banner->NeedShowScore : win;
-    ChangePlayFlow("PB_AddScore2");
+    ChangePlayFlow(CompareFlow::AddScore2);
     NowTimer = Time::time();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "slot_core/GameNames.h"
 
 class AudioClip;
 class AudioSource;
@@ -25,7 +26,7 @@ class Text;
 
 class Cs_VornCompare : public Component {
 public:
-    std::string PlayFlow_B = "Nothing";
+    CompareFlow::Name PlayFlow_B = CompareFlow::Nothing;
     std::array<Cs_RollVorn*, 4> Cs_Roll{};
     Text* Txt_JP = nullptr;
     Text* Txt_Bet = nullptr;
@@ -60,7 +61,7 @@ public:
     // The compare game on show, from its creation until its destruction.
     static Cs_VornCompare* Live() { return live_; }
 
-    void ChangePlayFlow(const std::string& GoTo);
+    void ChangePlayFlow(CompareFlow::Name GoTo);
     // Starts a turn on player cell type + 1; ignored unless the flow is in "PB_Play".
     void DoSlt(int32_t type);
     void FUN_BTN_Slt() { DoSlt(0); }

@@ -12,6 +12,7 @@
 #include "platform/Audio.h"
 #include "platform/Sprite.h"
 #include "platform/Templates.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "table/Cs_RollVorn.h"
 
@@ -130,4 +131,4 @@ void BuildCompare(GameObject& root) {
 
 }  // namespace
 
-void RegisterCompareTemplates() { Templates::Register(kCompareTemplatePath, BuildCompare); }
+void RegisterCompareTemplates() { Templates::Register(paths::kCompare, BuildCompare); }

@@ -8,6 +8,7 @@
 #include "screens/Cs_MsgTip.h"
 #include "screens/Cs_SaveNotice.h"
 #include "screens/MyLobby.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 
 namespace {
@@ -73,4 +74,4 @@ void BuildLobby(GameObject& root) {
 
 }  // namespace
 
-void RegisterLobbyTemplates() { Templates::Register(kLobbyTemplatePath, BuildLobby); }
+void RegisterLobbyTemplates() { Templates::Register(paths::kLobby, BuildLobby); }

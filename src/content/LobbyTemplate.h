@@ -2,7 +2,6 @@
 // sets on the lobby.
 #pragma once
 
-inline constexpr const char* kLobbyTemplatePath = "Prefabs/MyLobby";
 
 namespace LobbyPages {
 inline constexpr const char* Policy = "https://example.com/vornfruit/privacy";

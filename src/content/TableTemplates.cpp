@@ -19,6 +19,7 @@
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
 #include "screens/Cs_SaveNotice.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/Vorn_Data.h"
 #include "slot_core/GsData.h"
 #include "table/Cs_BigWin.h"
@@ -442,25 +443,25 @@ Cs_MsgTip* BuildMsgTip(GameObject* parent, const std::string& name) {
 }
 
 void RegisterTableTemplates() {
-    Templates::Register("tamsel/Prefabs/Tasmel_UI", [](GameObject& root) { BuildTable(root, false); });
-    Templates::Register("tamsel/Prefabs/Tasmel_UI_En", [](GameObject& root) { BuildTable(root, true); });
-    Templates::Register("Tamsel/Prefabs/BigWin02",
+    Templates::Register(paths::kTable, [](GameObject& root) { BuildTable(root, false); });
+    Templates::Register(paths::kTableEn, [](GameObject& root) { BuildTable(root, true); });
+    Templates::Register(paths::kBigWin02,
                         [](GameObject& root) {
                             BuildBigWin(root, {"bigwin_banner_02", {600, 300}, 150 - 51, 150 - 172, 34, 64,
                                                "超級大獎", "MEGA WIN"});
                         });
-    Templates::Register("Tamsel/Prefabs/BigWin03",
+    Templates::Register(paths::kBigWin03,
                         [](GameObject& root) {
                             BuildBigWin(root, {"bigwin_banner_03", {560, 260}, 130 - 41, 130 - 148, 30, 56,
                                                "大獎", "BIG WIN"});
                         });
-    Templates::Register("Tamsel/Prefabs/Jp_CoinFly_B10", [](GameObject& root) {
+    Templates::Register(paths::kCoinFlyB10, [](GameObject& root) {
         BuildCoinFly(root, 6, "coin_small", 24, 0.05f, 0.8f, 90);
     });
-    Templates::Register("Tamsel/Prefabs/Jp_CoinFly_B50", [](GameObject& root) {
+    Templates::Register(paths::kCoinFlyB50, [](GameObject& root) {
         BuildCoinFly(root, 14, "coin", 36, 0.04f, 0.9f, 140);
     });
-    Templates::Register("Tamsel/Prefabs/Jp_CoinFly_BAll", [](GameObject& root) {
+    Templates::Register(paths::kCoinFlyBAll, [](GameObject& root) {
         BuildCoinFly(root, 30, "coin", 48, 0.035f, 1.1f, 200);
     });
 }

@@ -14,6 +14,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
 #include "util/Saturating.h"
@@ -108,6 +109,6 @@ void MyLobby::BTN_Down_Pollik() { Open(Url_Pollik); }
 void MyLobby::BTN_PlayVornFruit() {
     // Keep the lobby when the table cannot be built (the engine logs why),
     // rather than leave the player on an empty screen.
-    if (!Templates::Instantiate(GsData::LanguageMode != 0 ? kTablePathEn : kTablePath)) return;
+    if (!Templates::Instantiate(GsData::LanguageMode != 0 ? paths::kTableEn : paths::kTable)) return;
     Object::Destroy(gameObject());
 }

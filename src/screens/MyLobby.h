@@ -26,8 +26,6 @@ public:
     std::string Url_Pollik;
 
     static constexpr int64_t kFreeCoins = 3000;
-    static constexpr const char* kTablePath = "tamsel/Prefabs/Tasmel_UI";
-    static constexpr const char* kTablePathEn = "tamsel/Prefabs/Tasmel_UI_En";
 
     void Check_Ads_Coins();
     void BTN_FreeCoins();

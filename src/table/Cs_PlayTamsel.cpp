@@ -1,5 +1,6 @@
 // Slot table controller: set-up at creation and before the first frame, the
 // flow state, the credit store and the way back to the lobby.
+#include "slot_core/GameNames.h"
 #include "table/Cs_PlayTamsel.h"
 
 #include "compare/Cs_VornCompare.h"
@@ -19,7 +20,7 @@
 #include "table/Cs_RollVorn.h"
 #include "util/Saturating.h"
 
-void Cs_PlayTamsel::ChangePlayFlow(const std::string& GoTo) {
+void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
     Log::Info(Play_Pa + "-->" + GoTo);
     Play_Pa = GoTo;
 }
@@ -42,18 +43,18 @@ int64_t Cs_PlayTamsel::CreditInStore() const {
 }
 
 int64_t Cs_PlayTamsel::OwedInStore() const {
-    const std::string& s = Play_Pa;
-    if (s == "PA_Compare") {
+    const TableFlow::Name s = Play_Pa;
+    if (s == TableFlow::Compare) {
         // The compare game records the same sum itself when it changes it.
         const Cs_VornCompare* game = Cs_VornCompare::Live();
         return game ? game->OwedStake() : Vorn_Data::WinScore;
     }
-    const bool owed = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
+    const bool owed = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds || s == TableFlow::WaitCompare ||
                       CountRunning();
     return owed ? Vorn_Data::WinScore : 0;
 }
 
-bool Cs_PlayTamsel::CountRunning() const { return Play_Pa == "PA_AddCoin" && NeedAddScore > 0; }
+bool Cs_PlayTamsel::CountRunning() const { return Play_Pa == TableFlow::AddCoin && NeedAddScore > 0; }
 
 void Cs_PlayTamsel::StoreCredit() {
     storedCredit_ = CreditInStore();
@@ -105,7 +106,7 @@ void Cs_PlayTamsel::Start() {
     if (Txt_WinScore) Txt_WinScore->text = "0";
     if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(false);
-    ChangePlayFlow("PA_Init");
+    ChangePlayFlow(TableFlow::Init);
 }
 
 void Cs_PlayTamsel::OnDestroy() {
@@ -119,7 +120,7 @@ void Cs_PlayTamsel::GoLobby() {
     // the lobby and the next table start from the credit the table had.
     GsData::MyCoins = Vorn_Data::MyCoins;
     StoreCredit();
-    Templates::Instantiate("Prefabs/MyLobby");
+    Templates::Instantiate(paths::kLobby);
     Object::Destroy(gameObject());
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "slot_core/GameNames.h"
 
 class AudioClip;
 class AudioSource;
@@ -31,7 +32,7 @@ class Cs_PlayTamsel : public Component {
 public:
     // Current flow state; "" until the first table starts. Static, so it
     // outlives a table; every new table sets "PA_Init" before its first frame.
-    static inline std::string Play_Pa = "";
+    static inline TableFlow::Name Play_Pa = TableFlow::None;
     // The table on show, from its creation until its destruction; null otherwise.
     static Cs_PlayTamsel* Live() { return live_; }
 
@@ -84,7 +85,7 @@ public:
     static constexpr float kAdWaitLimit = 5.0f;
 
     // Logs "old-->new" and moves the flow.
-    static void ChangePlayFlow(const std::string& GoTo);
+    static void ChangePlayFlow(TableFlow::Name GoTo);
     // Number of the nine cells that have stopped.
     int32_t CkeckRoll_OK() const;
 

@@ -14,6 +14,7 @@
 #include "platform/Audio.h"
 #include "screens/Cs_MsgTip.h"
 #include "screens/ScreensFixture.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_RollVorn.h"
 
 using screens_test::ScreensTest;
@@ -118,8 +119,8 @@ TEST_F(ScreensTest, EveryTemplateHasEveryReferenceWired) {
         std::function<Missing(GameObject*)> check;
     };
     const Case cases[] = {
-        {kCompareTemplatePath, CheckCompare},
-        {kLobbyTemplatePath, CheckLobby},
+        {paths::kCompare, CheckCompare},
+        {paths::kLobby, CheckLobby},
     };
     for (int lang : {0, 1}) {
         GsData::LanguageMode = lang;

@@ -2,6 +2,7 @@
 // counted into the credit, and the flow logs each step in order.
 #include "TableFixture.h"
 #include "backend/Shortcuts.h"
+#include "slot_core/GameNames.h"
 
 namespace table_test {
 namespace {
@@ -20,9 +21,9 @@ TEST_F(TableTest, SpaceSpinsAndTheTakenWinIsCountedIntoTheCredit) {
     h.ClearLog();
     ScriptWindow(kTopLychees, 50);
     ASSERT_EQ(Shortcuts::Handle("Space"), "BTN_Spin");
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
-    ASSERT_TRUE(RunTo("PA_Init"));
+    ASSERT_TRUE(RunTo(TableFlow::Init));
 
     EXPECT_EQ(Vorn_Data::MyCoins, before - 80 + 100);
     EXPECT_EQ(SavedCredit(), std::to_string(before - 80 + 100));

@@ -4,6 +4,7 @@
 
 #include "TableFixture.h"
 #include "platform/PlayerPrefs.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_RunLight.h"
 
@@ -28,7 +29,7 @@ TEST_F(TableSetupTest, AbsentCounterIsStoredAsTheReloadValueAndShownAsAds2) {
     std::string shownAtStart;
     int storedAtStart = -1;
     bool savedAtStart = false;
-    std::string stateAtStart;
+    TableFlow::Name stateAtStart = TableFlow::None;
     probe->check = [&] {
         shownAtStart = Label("Txt_AdsCnt");
         storedAtStart = h.store().GetInt("Ads_cnt", -1);
@@ -41,7 +42,7 @@ TEST_F(TableSetupTest, AbsentCounterIsStoredAsTheReloadValueAndShownAsAds2) {
     EXPECT_EQ(shownAtStart, "Ads:2");
     EXPECT_EQ(storedAtStart, 2);
     EXPECT_TRUE(savedAtStart);
-    EXPECT_EQ(stateAtStart, "PA_Init");
+    EXPECT_EQ(stateAtStart, TableFlow::Init);
     for (const auto& l : h.InfoLines()) EXPECT_NE(l.rfind("Ads_cnt:", 0), 0u) << "nothing was read: " << l;
     // The first PA_Init then counts down in the same frame.
     const std::vector<std::string> flow = {"-->PA_Init", "PA_Init-->PA_Play"};
@@ -105,10 +106,10 @@ TEST_F(TableSetupTest, OpeningShowsGroupedCreditPlainBetZeroWinAndTheTip) {
 
 TEST_F(TableSetupTest, EveryTableOpeningStartsItsFlowAgainFromPaInit) {
     Open();
-    Cs_PlayTamsel::ChangePlayFlow("PA_WaitCompare");
+    Cs_PlayTamsel::ChangePlayFlow(TableFlow::WaitCompare);
     Object::Destroy(root);
     h.Frame();
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitCompare") << "the state outlives the table";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitCompare) << "the state outlives the table";
     h.ClearLog();
     Open();
     const std::vector<std::string> expected = {"PA_WaitCompare-->PA_Init", "PA_Init-->PA_Play"};
@@ -120,11 +121,11 @@ TEST_F(TableSetupTest, EveryTableOpeningStartsItsFlowAgainFromPaInit) {
 TEST_F(TableSetupTest, EveryTableTemplateIsRegisteredAndFullyWired) {
     const char* paths[] = {kTable,
                            kTableEn,
-                           "Tamsel/Prefabs/BigWin02",
-                           "Tamsel/Prefabs/BigWin03",
-                           "Tamsel/Prefabs/Jp_CoinFly_B10",
-                           "Tamsel/Prefabs/Jp_CoinFly_B50",
-                           "Tamsel/Prefabs/Jp_CoinFly_BAll"};
+                           paths::kBigWin02,
+                           paths::kBigWin03,
+                           paths::kCoinFlyB10,
+                           paths::kCoinFlyB50,
+                           paths::kCoinFlyBAll};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(Templates::Has(path));
