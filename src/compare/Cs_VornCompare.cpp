@@ -84,7 +84,7 @@ void Cs_VornCompare::Start() {
     for (int32_t i = 0; i < 4; ++i) {
         if (Cs_Roll[i]) Cs_Roll[i]->SetIni(Vorn_Data::Roll_Tx, i);
     }
-    ChangePlayFlow(CompareFlow::Ini);
+    EnterFlow(CompareFlow::Ini);
     // Fixed for the whole visit: later turns change the stake, not the prizes.
     const int64_t stake = Vorn_Data::WinScore;
     for (size_t k = 0; k < LineWin.size(); ++k) {
@@ -96,6 +96,26 @@ void Cs_VornCompare::Start() {
 void Cs_VornCompare::ChangePlayFlow(CompareFlow::Name GoTo) {
     Log::Info(PlayFlow_B + "-->" + GoTo);
     PlayFlow_B = GoTo;
+}
+
+void Cs_VornCompare::EnterFlow(CompareFlow::Name next) {
+    ChangePlayFlow(next);
+    OnEnter(next);
+}
+
+void Cs_VornCompare::OnEnter(CompareFlow::Name state) {
+    // Every timed state (the counts, the jackpot banner) waits from its entry.
+    NowTimer = Time::time();
+    if (state == CompareFlow::Ini) {
+        // A jackpot banner ends with the count that paid it.
+        if (bigwin) Object::Destroy(bigwin);
+        bigwin = nullptr;
+    } else if (state == CompareFlow::Play) {
+        SetSelectable(true);
+    } else if (state == CompareFlow::Rolling) {
+        Play(Roll_Audio, RollRuning, true);
+        SetText(Txt_Tip, "Lucky Go !");
+    }
 }
 
 void Cs_VornCompare::DoSlt(int32_t type) {
@@ -115,9 +135,7 @@ void Cs_VornCompare::DoSlt(int32_t type) {
         if (Cs_Roll[i]) Cs_Roll[i]->Go(Roll_Type[i]);
     }
     Slt_type = type + 1;
-    ChangePlayFlow(CompareFlow::Rolling);
-    Play(Roll_Audio, RollRuning, true);
-    SetText(Txt_Tip, "Lucky Go !");
+    EnterFlow(CompareFlow::Rolling);
 }
 
 bool Cs_VornCompare::IsTurnBusy() const {
@@ -149,50 +167,64 @@ int32_t Cs_VornCompare::CkeckRoll_OK() const {
 }
 
 void Cs_VornCompare::Update() {
-    const float now = Time::time();
-    if (PlayFlow_B == CompareFlow::Ini) {
-        Ini_Compare();
-        SetSelectable(true);
-        ChangePlayFlow(CompareFlow::Play);
-    } else if (PlayFlow_B == CompareFlow::Rolling) {
-        if (CkeckRoll_OK() == 4) {
-            win = 0;
-            if (Roll_Audio) Roll_Audio->Stop();
-            SettleTurn();
-            if (Roll_Audio) {
-                Roll_Audio->loop = false;
-                Roll_Audio->Play();
-            }
-            NowTimer = now;
-        }
-    } else if (PlayFlow_B == CompareFlow::AddScore) {
-        if (now > NowTimer + 1.5f && AddScore()) {
-            NowTimer = now;
-            ChangePlayFlow(CompareFlow::CkLine);
-        }
-    } else if (PlayFlow_B == CompareFlow::SubScore) {
-        if (now > NowTimer + 1.5f && SubScore()) {
-            NowTimer = now;
-            ChangePlayFlow(CompareFlow::CkLine);
-        }
-    } else if (PlayFlow_B == CompareFlow::CkLine) {
-        Ck_Line();
-        Log::Info("LineType:" + std::to_string(LineType));
-        if (LineType < 1) {
-            ChangePlayFlow(Vorn_Data::WinScore < 1 ? CompareFlow::Over : CompareFlow::Ini);
-        } else {
-            PayJackpot();
-        }
-    } else if (PlayFlow_B == CompareFlow::AddScore2) {
-        if (now > NowTimer + 3.5f && AddScore()) {
-            NowTimer = now;
-            ChangePlayFlow(CompareFlow::Ini);
-            Object::Destroy(bigwin);
-            bigwin = nullptr;
-        }
+    const CompareFlow::Name s = PlayFlow_B;
+    if (s == CompareFlow::Ini) {
+        Flow_Ini();
+    } else if (s == CompareFlow::Rolling) {
+        Flow_Rolling();
+    } else if (s == CompareFlow::AddScore) {
+        Flow_AddScore();
+    } else if (s == CompareFlow::SubScore) {
+        Flow_SubScore();
+    } else if (s == CompareFlow::CkLine) {
+        Flow_CkLine();
+    } else if (s == CompareFlow::AddScore2) {
+        Flow_AddScore2();
     }
+    // "PB_Play" waits for a pick, "PB_Over" for the exit.
     RecordOwedStake();
     Fun_Btn_SoundOff();
+}
+
+bool Cs_VornCompare::Since(float seconds) const { return Time::time() > NowTimer + seconds; }
+
+void Cs_VornCompare::Flow_Ini() {
+    Ini_Compare();
+    EnterFlow(CompareFlow::Play);
+}
+
+void Cs_VornCompare::Flow_Rolling() {
+    if (CkeckRoll_OK() != 4) return;
+    win = 0;
+    if (Roll_Audio) Roll_Audio->Stop();
+    SettleTurn();
+    // The clip the outcome chose, once.
+    if (Roll_Audio) {
+        Roll_Audio->loop = false;
+        Roll_Audio->Play();
+    }
+}
+
+void Cs_VornCompare::Flow_AddScore() {
+    if (Since(1.5f) && AddScore()) EnterFlow(CompareFlow::CkLine);
+}
+
+void Cs_VornCompare::Flow_SubScore() {
+    if (Since(1.5f) && SubScore()) EnterFlow(CompareFlow::CkLine);
+}
+
+void Cs_VornCompare::Flow_CkLine() {
+    Ck_Line();
+    Log::Info("LineType:" + std::to_string(LineType));
+    if (LineType < 1) {
+        EnterFlow(Vorn_Data::WinScore < 1 ? CompareFlow::Over : CompareFlow::Ini);
+    } else {
+        PayJackpot();
+    }
+}
+
+void Cs_VornCompare::Flow_AddScore2() {
+    if (Since(3.5f) && AddScore()) EnterFlow(CompareFlow::Ini);
 }
 
 void Cs_VornCompare::SettleTurn() {
@@ -202,7 +234,7 @@ void Cs_VornCompare::SettleTurn() {
     if (p > h) {
         win = NeedAddScore = stake;
         SetText(Txt_Tip, "Win +" + std::to_string(win));
-        ChangePlayFlow(CompareFlow::AddScore);
+        EnterFlow(CompareFlow::AddScore);
         if (Roll_Audio) Roll_Audio->clip = Roll_Win;
         if (Cs_RollVorn* cell = Cs_Roll[Slt_type]) {
             if (cell->Roll_Box) cell->Roll_Box->gameObject()->SetActive(true);
@@ -211,11 +243,10 @@ void Cs_VornCompare::SettleTurn() {
     } else if (p == h) {
         SetText(Txt_Tip, English() ? "DRAW！1/2" : "平手！輸一半");
         win = NeedAddScore = stake / 2;
-        ChangePlayFlow(CompareFlow::SubScore);
+        EnterFlow(CompareFlow::SubScore);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
     } else {
-        NowTimer = Time::time();
-        ChangePlayFlow(CompareFlow::CkLine);
+        EnterFlow(CompareFlow::CkLine);
         SetSelectable(false);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
         stake = 0;
@@ -299,8 +330,7 @@ void Cs_VornCompare::PayJackpot() {
     ShowJP();
     // The banner has not counted yet, so it still holds the full payout.
     NeedAddScore = banner ? banner->NeedShowScore : win;
-    ChangePlayFlow(CompareFlow::AddScore2);
-    NowTimer = Time::time();
+    EnterFlow(CompareFlow::AddScore2);
 }
 
 void Cs_VornCompare::Fun_Btn_SoundOff() {

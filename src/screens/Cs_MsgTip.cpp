@@ -30,12 +30,12 @@ void Cs_MsgTip::SetText(const std::string& ShowWord, const std::string& _NO, con
 }
 
 void Cs_MsgTip::MyBTN_GO() {
-    if (Go_Mode == "GoLobby") Cs_PlayTamsel::ChangePlayFlow(TableFlow::GoLobby);
+    if (Go_Mode == "GoLobby") Cs_PlayTamsel::EnterFlow(TableFlow::GoLobby);
     CloseMsgTip();
 }
 
 void Cs_MsgTip::MyBTN_OK() {
-    if (Go_Mode == "ShowAD") Cs_PlayTamsel::ChangePlayFlow(TableFlow::Ads_cnt01);
+    if (Go_Mode == "ShowAD") Cs_PlayTamsel::EnterFlow(TableFlow::Ads_cnt01);
     CloseMsgTip();
 }
 

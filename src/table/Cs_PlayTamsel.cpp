@@ -17,12 +17,67 @@
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
+#include "table/Cs_FreeCoins.h"
 #include "table/Cs_RollVorn.h"
 #include "util/Saturating.h"
 
 void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
     Log::Info(Play_Pa + "-->" + GoTo);
     Play_Pa = GoTo;
+}
+
+void Cs_PlayTamsel::EnterFlow(TableFlow::Name next) {
+    ChangePlayFlow(next);
+    if (live_) live_->OnEnter(next);
+}
+
+void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
+    if (state == TableFlow::Init) {
+        DestroyFlyCoin();
+        Stamp();
+    } else if (state == TableFlow::Play || state == TableFlow::ShowWin || state == TableFlow::DelayShowAds ||
+               state == TableFlow::WaitAD || state == TableFlow::ExitGame) {
+        Stamp();  // the state's delay or bounded wait runs from here
+    } else if (state == TableFlow::Roll) {
+        if (BTN_Spin) BTN_Spin->gameObject()->SetActive(false);
+        if (BTN_Stop) {
+            BTN_Stop->gameObject()->SetActive(true);
+            BTN_Stop->interactable = true;
+        }
+        // The bet and the win it bought are saved together, so no moment
+        // exists at which the bet is stored as taken and the win is nowhere.
+        StoreCredit();
+        PlayRoll(RollRuning, true);
+    } else if (state == TableFlow::WaitCompare) {
+        // No stamp: from the double-coins offer the auto-play delay still
+        // runs from the reels' stop.
+        ShowCompareButtons(true);
+        NeedAddScore = Vorn_Data::WinScore;
+    } else if (state == TableFlow::Compare) {
+        // The offer goes with the win the compare game takes over.
+        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        CompareUI = Templates::Instantiate(paths::kCompare, gameObject());
+        DestroyFlyCoin();
+        DestroyBigWin();
+    } else if (state == TableFlow::AddCoin) {
+        // The win is taken: an offer still on screen would double a win that
+        // is already counting in. The compare and take buttons stay until
+        // "PA_Init" hides them.
+        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        Stamp();
+        NeedAddScore = Vorn_Data::WinScore;
+    } else if (state == TableFlow::Ads_cnt02) {
+        if (WaitUI) WaitUI->SetActive(true);
+    } else if (state == TableFlow::Ads_cnt) {
+        const std::string count = std::to_string(Ads_NeedCnt);
+        ShowMsg(GsData::LanguageMode == 0 ? "Spin " + count + "次!\n\n+ 5000" : "Spin " + count + " Complete!\n\n+ 5000",
+                "", "", "GO", "ShowAD");
+        if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
+    } else if (state == TableFlow::GoLobby01) {
+        Stamp();
+        if (LoadWaitUI) LoadWaitUI->SetActive(true);
+    }
+    // "Pa_Ads_cnt01" and "PA_GoLobby" act in their first frame.
 }
 
 int32_t Cs_PlayTamsel::CkeckRoll_OK() const {
@@ -106,7 +161,7 @@ void Cs_PlayTamsel::Start() {
     if (Txt_WinScore) Txt_WinScore->text = "0";
     if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(false);
-    ChangePlayFlow(TableFlow::Init);
+    EnterFlow(TableFlow::Init);
 }
 
 void Cs_PlayTamsel::OnDestroy() {
@@ -166,6 +221,13 @@ void Cs_PlayTamsel::ShowMsg(const std::string& text, const std::string& no, cons
 }
 
 bool Cs_PlayTamsel::MsgOpen() const { return MsgTip && MsgTip->activeSelf(); }
+
+void Cs_PlayTamsel::PlayRoll(const AudioClip* clip, bool loop) {
+    if (!Roll_Audio) return;
+    Roll_Audio->clip = clip;
+    Roll_Audio->loop = loop;
+    Roll_Audio->Play();
+}
 
 void Cs_PlayTamsel::SetAuto(bool on) {
     IsAutoPlay = on;

@@ -1,7 +1,7 @@
 // Cs_PlayTamsel: the slot table's controller. It owns the table's play flow
-// (the static state Play_Pa, moved only through ChangePlayFlow and examined
-// once per frame), the bet and control buttons, the win presentation and the
-// table's ad requests.
+// (the static state Play_Pa, moved only through EnterFlow, which does what
+// entering each state means, and examined once per frame), the bet and
+// control buttons, the win presentation and the table's ad requests.
 //
 // Files: Cs_PlayTamsel.cpp (set-up, flow state, lobby exit, credit store),
 // Cs_PlayTamsel_Flow.cpp (per-frame dispatch and ad-purpose rewards),
@@ -84,8 +84,12 @@ public:
     // so an ad that fails to show or never reports its end cannot trap the table.
     static constexpr float kAdWaitLimit = 5.0f;
 
-    // Logs "old-->new" and moves the flow.
+    // Logs "old-->new" and moves the flow, nothing else; tests use it to
+    // put the table in a state. The game moves the flow through EnterFlow.
     static void ChangePlayFlow(TableFlow::Name GoTo);
+    // Moves the flow and, with a table on show, performs the new state's
+    // entry actions (the one place they are kept).
+    static void EnterFlow(TableFlow::Name next);
     // Number of the nine cells that have stopped.
     int32_t CkeckRoll_OK() const;
 
@@ -161,6 +165,9 @@ private:
                  const std::string& mode);
     bool MsgOpen() const;
     void SetAuto(bool on);
+    void PlayRoll(const AudioClip* clip, bool loop);
+    // What entering a state means, whichever state or button moved the flow.
+    void OnEnter(TableFlow::Name state);
 
     // Per-frame flow, one function per state.
     void Flow_Init();

@@ -6,12 +6,10 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
-#include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
-#include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
 
@@ -25,20 +23,7 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
         for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
             if (Cs_Roll[i]) Cs_Roll[i]->Go(Vorn_Data::Roll_Frame[i]);
         }
-        if (BTN_Spin) BTN_Spin->gameObject()->SetActive(false);
-        if (BTN_Stop) {
-            BTN_Stop->gameObject()->SetActive(true);
-            BTN_Stop->interactable = true;
-        }
-        ChangePlayFlow(TableFlow::Roll);
-        // The bet and the win it bought are saved together, so no moment
-        // exists at which the bet is stored as taken and the win is nowhere.
-        StoreCredit();
-        if (Roll_Audio) {
-            Roll_Audio->clip = RollRuning;
-            Roll_Audio->loop = true;
-            Roll_Audio->Play();
-        }
+        EnterFlow(TableFlow::Roll);
     } else if (AdNetAInfo::IsVideoLoaded == "Yes") {
         // Too little credit: offer network A's rewarded video if one is loaded.
         // It is the table's own offer, so it pays the table's free coins; left
@@ -92,23 +77,14 @@ void Cs_PlayTamsel::Fun_BTN_PayTable() {
 
 void Cs_PlayTamsel::Fun_BTN_Compare() {
     if (Play_Pa != TableFlow::WaitCompare) return;
-    if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
-    ChangePlayFlow(TableFlow::Compare);
-    CompareUI = Templates::Instantiate(paths::kCompare, gameObject());
-    DestroyFlyCoin();
-    DestroyBigWin();
+    EnterFlow(TableFlow::Compare);
 }
 
 void Cs_PlayTamsel::Fun_BTN_AddScore() {
-    if (Play_Pa == TableFlow::WaitCompare) {
-        // The offer goes with the take: a doubling must not land on a win that
-        // is already counting in.
-        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
-        ChangePlayFlow(TableFlow::AddCoin);
-    } else if (Play_Pa == TableFlow::Compare && !CompareOpen()) {
-        // Only when no compare game runs (it could not be opened): taking the
-        // old win while one plays on would pay the stake twice.
-        ChangePlayFlow(TableFlow::AddCoin);
+    // In "PA_Compare" only when no compare game runs (it could not be
+    // opened): taking the old win while one plays on would pay the stake twice.
+    if (Play_Pa == TableFlow::WaitCompare || (Play_Pa == TableFlow::Compare && !CompareOpen())) {
+        EnterFlow(TableFlow::AddCoin);
     }
 }
 

@@ -91,10 +91,9 @@ void Cs_PlayTamsel::Flow_Init() {
         StoreCredit();
         // The player sees the bonus at once, not only after the next spin.
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
-        if (WaitUI) WaitUI->SetActive(true);
-        ChangePlayFlow(TableFlow::Ads_cnt02);
+        EnterFlow(TableFlow::Ads_cnt02);
     } else {
-        ChangePlayFlow(TableFlow::Play);
+        EnterFlow(TableFlow::Play);
         PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
         PlayerPrefs::Save();
     }
@@ -119,69 +118,49 @@ void Cs_PlayTamsel::Flow_Roll() {
     if (CkeckRoll_OK() != 9) return;
     if (Roll_Audio) Roll_Audio->Stop();
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
-    TableFlow::Name next = TableFlow::Init;
-    const AudioClip* clip = nullptr;
     if (Vorn_Data::WinScore < 1) {
-        clip = RollStop;
-        next = TableFlow::Init;
-    } else {
-        clip = Roll_Win;
-        Set_FlyCoin();
-        ShowWinBox();
-        Stamp();
-        if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了 !!", "You Win !!");
-        if (Vorn_Data::IsBigWin) {
-            DestroyBigWin();
-            bigwin = Templates::Instantiate(
-                Vorn_Data::WinScore >= 50000 ? paths::kBigWin02 : paths::kBigWin03, gameObject());
-            if (bigwin) {
-                if (auto* counter = bigwin->GetComponentInChildren<Cs_BigWin>()) {
-                    counter->NeedShowScore = Vorn_Data::WinScore;
-                }
+        EnterFlow(TableFlow::Init);
+        PlayRoll(RollStop, false);
+        return;
+    }
+    Set_FlyCoin();
+    ShowWinBox();
+    if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了 !!", "You Win !!");
+    if (Vorn_Data::IsBigWin) {
+        DestroyBigWin();
+        bigwin = Templates::Instantiate(Vorn_Data::WinScore >= 50000 ? paths::kBigWin02 : paths::kBigWin03, gameObject());
+        if (bigwin) {
+            if (auto* counter = bigwin->GetComponentInChildren<Cs_BigWin>()) {
+                counter->NeedShowScore = Vorn_Data::WinScore;
             }
-            next = TableFlow::ShowWin;
-        } else if (!IsAutoPlay && Random::Range(0, 100) <= 9) {
-            ChangePlayFlow(TableFlow::DelayShowAds);
-            Stamp();
-            return;
-        } else {
-            next = TableFlow::ShowWin;
         }
+    } else if (!IsAutoPlay && Random::Range(0, 100) <= 9) {
+        EnterFlow(TableFlow::DelayShowAds);  // the offer path starts no win sound
+        return;
     }
-    ChangePlayFlow(next);
-    if (Roll_Audio) {
-        Roll_Audio->clip = clip;
-        Roll_Audio->loop = false;
-        Roll_Audio->Play();
-    }
+    EnterFlow(TableFlow::ShowWin);
+    PlayRoll(Roll_Win, false);
 }
 
 void Cs_PlayTamsel::Flow_ShowWin() {
     if (!Since(1.5f)) return;
     if (Vorn_Data::WinScore <= 100000) {
-        ChangePlayFlow(TableFlow::WaitCompare);
-        ShowCompareButtons(true);
+        Stamp();  // auto-play takes the win 1.5 s from here
+        EnterFlow(TableFlow::WaitCompare);
     } else {
-        ChangePlayFlow(TableFlow::AddCoin);
+        EnterFlow(TableFlow::AddCoin);
     }
-    Stamp();
-    NeedAddScore = Vorn_Data::WinScore;
 }
 
 void Cs_PlayTamsel::Flow_DelayShowAds() {
     if (!Since(1.0f)) return;
     if (cs_freecoins) cs_freecoins->Set_FreeCoins(Vorn_Data::WinScore);
-    ShowCompareButtons(true);
-    ChangePlayFlow(TableFlow::WaitCompare);
-    NeedAddScore = Vorn_Data::WinScore;
+    EnterFlow(TableFlow::WaitCompare);
 }
 
 void Cs_PlayTamsel::Flow_WaitCompare() {
     if (!IsAutoPlay || !Since(1.5f)) return;
-    // The win is taken: an offer still on screen would double a win that is
-    // already counting in.
-    if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
-    ChangePlayFlow(TableFlow::AddCoin);
+    EnterFlow(TableFlow::AddCoin);
 }
 
 void Cs_PlayTamsel::Flow_Compare() {
@@ -191,26 +170,18 @@ void Cs_PlayTamsel::Flow_Compare() {
     ShowCompareButtons(false);
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
     NeedAddScore = Vorn_Data::WinScore;
-    ChangePlayFlow(Vorn_Data::WinScore < 1 ? TableFlow::Init : TableFlow::AddCoin);
+    EnterFlow(Vorn_Data::WinScore < 1 ? TableFlow::Init : TableFlow::AddCoin);
 }
 
 void Cs_PlayTamsel::Flow_AddCoin() {
     if (!AddScore()) return;
-    DestroyFlyCoin();
-    ChangePlayFlow(TableFlow::Init);
-    Stamp();
+    EnterFlow(TableFlow::Init);
 }
 
 void Cs_PlayTamsel::Flow_Ads_cnt02() {
     if (!Since(2.0f)) return;
     if (WaitUI) WaitUI->SetActive(false);
-    if (ShowAppAds()) {
-        ChangePlayFlow(TableFlow::WaitAD);
-        Stamp();  // starts the bounded wait
-    } else {
-        ChangePlayFlow(TableFlow::Play);
-        Stamp();
-    }
+    EnterFlow(ShowAppAds() ? TableFlow::WaitAD : TableFlow::Play);
     Ads_cnt = Ads_NeedCnt;
     PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
     PlayerPrefs::Save();
@@ -231,23 +202,18 @@ void Cs_PlayTamsel::Flow_WaitAD() {
         // The ad failed to show or never reported its end: go on as if skipped.
         Log::Info("PA_WaitAD: no end of the interstitial reported, going on");
     }
-    const std::string count = std::to_string(Ads_NeedCnt);
-    ShowMsg(GsData::LanguageMode == 0 ? "Spin " + count + "次!\n\n+ 5000" : "Spin " + count + " Complete!\n\n+ 5000", "",
-            "", "GO", "ShowAD");
-    if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
-    ChangePlayFlow(TableFlow::Ads_cnt);
+    EnterFlow(TableFlow::Ads_cnt);
 }
 
 void Cs_PlayTamsel::Flow_Ads_cnt() {
     // Waits for the note's OK. A reward paid meanwhile shows its own message in
     // the same box; once that is closed the note is gone, so play goes on as
     // if it had been confirmed rather than waiting for a button nobody sees.
-    if (MsgTip && !MsgTip->activeSelf()) ChangePlayFlow(TableFlow::Ads_cnt01);
+    if (MsgTip && !MsgTip->activeSelf()) EnterFlow(TableFlow::Ads_cnt01);
 }
 
 void Cs_PlayTamsel::Flow_Ads_cnt01() {
-    Stamp();
-    ChangePlayFlow(TableFlow::Play);
+    EnterFlow(TableFlow::Play);
 }
 
 void Cs_PlayTamsel::Flow_GoLobby() {
@@ -257,17 +223,14 @@ void Cs_PlayTamsel::Flow_GoLobby() {
         GoLobby();
         return;
     }
-    ChangePlayFlow(TableFlow::GoLobby01);
-    Stamp();
-    if (LoadWaitUI) LoadWaitUI->SetActive(true);
+    EnterFlow(TableFlow::GoLobby01);
 }
 
 void Cs_PlayTamsel::Flow_GoLobby01() {
     if (!Since(1.5f)) return;
     if (NetBReady(AdKind::Interstitial)) {
         Ads::MyAdNetB->ShowAd();
-        ChangePlayFlow(TableFlow::ExitGame);
-        Stamp();  // starts the bounded wait
+        EnterFlow(TableFlow::ExitGame);
     } else {
         GoLobby();
     }
