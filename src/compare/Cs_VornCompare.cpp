@@ -18,7 +18,7 @@
 #include "platform/UI.h"
 #include "slot_core/CountUp.h"
 #include "slot_core/GameNames.h"
-#include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
@@ -43,10 +43,8 @@ constexpr std::array<CountRow, 9> kCountRows = {{
     {0, 1},
 }};
 
-bool English() { return GsData::LanguageMode != 0; }
-
-const char* ScoreLabel() { return English() ? "Score:" : "分數:"; }
-const char* JackpotLabel() { return English() ? "Bonus JP:" : "比倍彩金:"; }
+const char* ScoreLabel() { return Lang("分數:", "Score:"); }
+const char* JackpotLabel() { return Lang("比倍彩金:", "Bonus JP:"); }
 
 void SetText(Text* t, const std::string& s) {
     if (t) t->text = s;
@@ -155,7 +153,7 @@ void Cs_VornCompare::Ini_Compare() {
     for (Image* img : Img_Slt) {
         if (img) img->gameObject()->SetActive(false);
     }
-    SetText(Txt_Tip, English() ? "Please Slect" : "請選擇");
+    SetText(Txt_Tip, Lang("請選擇", "Please Slect"));
 }
 
 int32_t Cs_VornCompare::CkeckRoll_OK() const {
@@ -241,7 +239,7 @@ void Cs_VornCompare::SettleTurn() {
             if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
         }
     } else if (p == h) {
-        SetText(Txt_Tip, English() ? "DRAW！1/2" : "平手！輸一半");
+        SetText(Txt_Tip, Lang("平手！輸一半", "DRAW！1/2"));
         win = NeedAddScore = stake / 2;
         EnterFlow(CompareFlow::SubScore);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
@@ -251,7 +249,7 @@ void Cs_VornCompare::SettleTurn() {
         if (Roll_Audio) Roll_Audio->clip = RollStop;
         stake = 0;
         ShowBet();
-        SetText(Txt_Tip, English() ? "LOSE！！" : "輸了！！");
+        SetText(Txt_Tip, Lang("輸了！！", "LOSE！！"));
     }
 }
 
@@ -312,7 +310,7 @@ void Cs_VornCompare::ShowWinBox() {
 void Cs_VornCompare::PayJackpot() {
     ShowWinBox();
     win = SaturatingAdd(LineWin[static_cast<size_t>(std::clamp(LineType, 1, 10) - 1)], Vorn_Data::JP_Score);
-    SetText(Txt_Tip, English() ? "Bonus JP！！" : "連線彩金！！");
+    SetText(Txt_Tip, Lang("連線彩金！！", "Bonus JP！！"));
 
     bigwin = Templates::Instantiate(paths::kBigWin02, nullptr);
     Cs_BigWin* banner = bigwin ? bigwin->GetComponent<Cs_BigWin>() : nullptr;

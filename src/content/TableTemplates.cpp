@@ -20,8 +20,8 @@
 #include "screens/Cs_MsgTip.h"
 #include "screens/Cs_SaveNotice.h"
 #include "slot_core/GameNames.h"
+#include "slot_core/Lang.h"
 #include "slot_core/Vorn_Data.h"
-#include "slot_core/GsData.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_FreeCoins.h"
@@ -57,9 +57,10 @@ std::vector<const Sprite*> SymbolSprites() {
     return out;
 }
 
-struct Lang {
+// A table template's language is fixed by its path, not by the player's.
+struct TemplateLang {
     bool en;
-    const char* operator()(const char* zh, const char* english) const { return en ? english : zh; }
+    const char* operator()(const char* zh, const char* english) const { return Lang(zh, english, en); }
 };
 
 // Buttons draw their label slightly above the middle: the bottom 6 units are the lip.
@@ -132,7 +133,7 @@ void MakeSymbolIcon(GameObject* parent, int symbol, Vector2 pos, float size) {
 
 // The prizes as multiples of the line bet (the total bet / 8), read from the
 // same tables the payout uses, and the keyboard shortcuts.
-Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> close) {
+Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<void()> close) {
     // Covers the cabinet from the tip well to the wells; the control deck
     // stays reachable, so the pay-table button closes it again.
     const Vector2 centre = Centre(20, 96, 600, 560);
@@ -202,7 +203,7 @@ Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> clo
         const int col = static_cast<int>(i % 3);
         const int row = static_cast<int>(i / 3);
         const std::string key = table[i].key;
-        Caption(root, "Key_" + std::string(table[i].key), key + ": " + (L.en ? table[i].en : table[i].zh),
+        Caption(root, "Key_" + std::string(table[i].key), key + ": " + L(table[i].zh, table[i].en),
                 {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20},
                 13, kCream);
     }
@@ -224,7 +225,7 @@ GameObject* MakeWaitOverlay(GameObject* parent, const std::string& name, const s
     return obj;
 }
 
-Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const Lang& L) {
+Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const TemplateLang& L) {
     // Over the reel window; the compare and take buttons below stay free.
     Image* panel = Build::MakeImage(parent, "FreeCoinsUI", "panel", At(320, 366), {480, 320});
     panel->raycastTarget = true;
@@ -247,7 +248,7 @@ Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const Lang& L) {
 // --- The table ---------------------------------------------------------------
 
 void BuildTable(GameObject& root, bool english) {
-    const Lang L{english};
+    const TemplateLang L{english};
     Build::AsScreen(root);
     auto* table = root.AddComponent<Cs_PlayTamsel>();
     auto bind = [table](void (Cs_PlayTamsel::*handler)()) { return [table, handler] { (table->*handler)(); }; };
@@ -379,7 +380,7 @@ void BuildBigWin(GameObject& root, const BannerLook& look) {
     PlaceOnReels(root);
     root.size = look.size;
     Build::MakeImage(&root, "Banner", look.sprite, {0, 0}, look.size);
-    Text* title = Caption(&root, "Txt_Title", GsData::LanguageMode == 0 ? look.titleZh : look.titleEn,
+    Text* title = Caption(&root, "Txt_Title", Lang(look.titleZh, look.titleEn),
                           {0, look.titleY}, {look.size.x - 260, 56}, look.titleSize, kCream);
     title->bold = true;
     title->outlineWidth = 2;

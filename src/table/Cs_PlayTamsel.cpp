@@ -1,6 +1,7 @@
 // Slot table controller: set-up at creation and before the first frame, the
 // flow state, the credit store and the way back to the lobby.
 #include "slot_core/GameNames.h"
+#include "slot_core/Lang.h"
 #include "table/Cs_PlayTamsel.h"
 
 #include "compare/Cs_VornCompare.h"
@@ -70,8 +71,7 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
         if (WaitUI) WaitUI->SetActive(true);
     } else if (state == TableFlow::Ads_cnt) {
         const std::string count = std::to_string(Ads_NeedCnt);
-        ShowMsg(GsData::LanguageMode == 0 ? "Spin " + count + "次!\n\n+ 5000" : "Spin " + count + " Complete!\n\n+ 5000",
-                "", "", "GO", "ShowAD");
+        ShowMsg(Lang("Spin " + count + "次!\n\n+ 5000", "Spin " + count + " Complete!\n\n+ 5000"), "", "", "GO", "ShowAD");
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
     } else if (state == TableFlow::GoLobby01) {
         Stamp();
@@ -87,8 +87,6 @@ int32_t Cs_PlayTamsel::CkeckRoll_OK() const {
     }
     return n;
 }
-
-const char* Cs_PlayTamsel::Lang(const char* zh, const char* en) { return GsData::LanguageMode == 0 ? zh : en; }
 
 int64_t Cs_PlayTamsel::CreditInStore() const {
     // A count-up only moves coins from the win into the credit: until it ends

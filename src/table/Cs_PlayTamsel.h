@@ -134,9 +134,6 @@ public:
     // The compare game is open over the table.
     bool CompareOpen() const;
 
-    // Texts in the current language.
-    static const char* Lang(const char* zh, const char* en);
-
     // The network choice shared by every ad request: when both networks have
     // the kind ready the bit alternates them (not 0: network A, then 0; 0:
     // network B, then 1); otherwise whichever has one. True if one was asked for.

@@ -9,6 +9,7 @@
 #include "platform/UI.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"

@@ -15,6 +15,7 @@
 #include "screens/Cs_MsgTip.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
