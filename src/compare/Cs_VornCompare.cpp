@@ -356,3 +356,21 @@ void Cs_VornCompare::SaveJackpot() {
     PlayerPrefs::SetInt(kJackpotKey, Vorn_Data::JP_Score);
     PlayerPrefs::Save();
 }
+
+void Cs_VornCompare::ForEachWired(const Visit& visit) const {
+    for (const Cs_RollVorn* c : Cs_Roll) visit("Cs_Roll", c);
+    visit("Txt_JP", Txt_JP);
+    visit("Txt_Bet", Txt_Bet);
+    visit("Txt_Tip", Txt_Tip);
+    for (const Image* i : Img_Slt) visit("Img_Slt", i);
+    for (const Text* t : Txt_Line) visit("Txt_Line", t);
+    visit("BTN_Slt", BTN_Slt);
+    visit("BTN_Slt01", BTN_Slt01);
+    visit("BTN_Slt02", BTN_Slt02);
+    visit("BTN_Exit", BTN_Exit);
+    visit("Button", Button);
+    visit("RollRuning", RollRuning);
+    visit("RollStop", RollStop);
+    visit("Roll_Win", Roll_Win);
+    visit("AddCoin", AddCoin);
+}

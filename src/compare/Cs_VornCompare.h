@@ -15,6 +15,7 @@
 
 #include "platform/Component.h"
 #include "slot_core/GameNames.h"
+#include "util/Wired.h"
 
 class AudioClip;
 class AudioSource;
@@ -24,8 +25,9 @@ class GameObject;
 class Image;
 class Text;
 
-class Cs_VornCompare : public Component {
+class Cs_VornCompare : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     CompareFlow::Name PlayFlow_B = CompareFlow::Nothing;
     std::array<Cs_RollVorn*, 4> Cs_Roll{};
     Text* Txt_JP = nullptr;

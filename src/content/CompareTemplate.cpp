@@ -130,4 +130,4 @@ void BuildCompare(GameObject& root) {
 
 }  // namespace
 
-void RegisterCompareTemplates() { Templates::Register(paths::kCompare, BuildCompare); }
+void RegisterCompareTemplates() { Build::Register(paths::kCompare, BuildCompare); }

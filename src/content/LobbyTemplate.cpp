@@ -73,4 +73,4 @@ void BuildLobby(GameObject& root) {
 
 }  // namespace
 
-void RegisterLobbyTemplates() { Templates::Register(paths::kLobby, BuildLobby); }
+void RegisterLobbyTemplates() { Build::Register(paths::kLobby, BuildLobby); }

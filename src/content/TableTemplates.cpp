@@ -444,25 +444,25 @@ Cs_MsgTip* BuildMsgTip(GameObject* parent, const std::string& name) {
 }
 
 void RegisterTableTemplates() {
-    Templates::Register(paths::kTable, [](GameObject& root) { BuildTable(root, false); });
-    Templates::Register(paths::kTableEn, [](GameObject& root) { BuildTable(root, true); });
-    Templates::Register(paths::kBigWin02,
+    Build::Register(paths::kTable, [](GameObject& root) { BuildTable(root, false); });
+    Build::Register(paths::kTableEn, [](GameObject& root) { BuildTable(root, true); });
+    Build::Register(paths::kBigWin02,
                         [](GameObject& root) {
                             BuildBigWin(root, {"bigwin_banner_02", {600, 300}, 150 - 51, 150 - 172, 34, 64,
                                                "超級大獎", "MEGA WIN"});
                         });
-    Templates::Register(paths::kBigWin03,
+    Build::Register(paths::kBigWin03,
                         [](GameObject& root) {
                             BuildBigWin(root, {"bigwin_banner_03", {560, 260}, 130 - 41, 130 - 148, 30, 56,
                                                "大獎", "BIG WIN"});
                         });
-    Templates::Register(paths::kCoinFlyB10, [](GameObject& root) {
+    Build::Register(paths::kCoinFlyB10, [](GameObject& root) {
         BuildCoinFly(root, 6, "coin_small", 24, 0.05f, 0.8f, 90);
     });
-    Templates::Register(paths::kCoinFlyB50, [](GameObject& root) {
+    Build::Register(paths::kCoinFlyB50, [](GameObject& root) {
         BuildCoinFly(root, 14, "coin", 36, 0.04f, 0.9f, 140);
     });
-    Templates::Register(paths::kCoinFlyBAll, [](GameObject& root) {
+    Build::Register(paths::kCoinFlyBAll, [](GameObject& root) {
         BuildCoinFly(root, 30, "coin", 48, 0.035f, 1.1f, 200);
     });
 }

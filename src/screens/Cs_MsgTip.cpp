@@ -44,3 +44,14 @@ void Cs_MsgTip::MyBTN_NO() { CloseMsgTip(); }
 void Cs_MsgTip::CloseMsgTip() {
     if (gameObject()) gameObject()->SetActive(false);
 }
+
+void Cs_MsgTip::ForEachWired(const Visit& visit) const {
+    visit("Tx_Note", Tx_Note);
+    visit("Tx_NoteLeft", Tx_NoteLeft);
+    visit("Tx_GO", Tx_GO);
+    visit("Tx_OK", Tx_OK);
+    visit("Tx_NO", Tx_NO);
+    visit("Btn_GO", Btn_GO);
+    visit("Btn_OK", Btn_OK);
+    visit("Btn_NO", Btn_NO);
+}

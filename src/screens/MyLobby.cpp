@@ -112,3 +112,9 @@ void MyLobby::BTN_PlayVornFruit() {
     if (!Templates::Instantiate(Lang(paths::kTable, paths::kTableEn))) return;
     Object::Destroy(gameObject());
 }
+
+void MyLobby::ForEachWired(const Visit& visit) const {
+    visit("Txt_MyCoins", Txt_MyCoins);
+    visit("MsgTip", MsgTip);
+    visit("Cs_Tip", Cs_Tip);
+}

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "util/Wired.h"
 
 class Cs_MsgTip;
 class GameObject;
 class Text;
 
-class MyLobby : public Component {
+class MyLobby : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     Text* Txt_MyCoins = nullptr;
     GameObject* MsgTip = nullptr;
     Cs_MsgTip* Cs_Tip = nullptr;

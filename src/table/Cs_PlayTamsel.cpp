@@ -231,3 +231,32 @@ void Cs_PlayTamsel::SetAuto(bool on) {
     IsAutoPlay = on;
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(on);
 }
+
+void Cs_PlayTamsel::ForEachWired(const Visit& visit) const {
+    for (const Sprite* s : Roll_Tx) visit("Roll_Tx", s);
+    for (const Cs_RollVorn* c : Cs_Roll) visit("Cs_Roll", c);
+    visit("PayTableUI", PayTableUI);
+    visit("Txt_TotalBet", Txt_TotalBet);
+    visit("Txt_Credit", Txt_Credit);
+    visit("Txt_WinScore", Txt_WinScore);
+    visit("Txt_AdsCnt", Txt_AdsCnt);
+    visit("Txt_GameTip", Txt_GameTip);
+    visit("BTN_Spin", BTN_Spin);
+    visit("BTN_Stop", BTN_Stop);
+    visit("BTN_Compare", BTN_Compare);
+    visit("BTN_AddSCore", BTN_AddSCore);
+    visit("Img_IsAuto", Img_IsAuto);
+    visit("MyBTN_SoundOff", MyBTN_SoundOff);
+    for (const Sprite* s : Sound_Tx) visit("Sound_Tx", s);
+    visit("WaitUI", WaitUI);
+    visit("LoadWaitUI", LoadWaitUI);
+    visit("Button", Button);
+    visit("RollRuning", RollRuning);
+    visit("RollStop", RollStop);
+    visit("Roll_Win", Roll_Win);
+    visit("AddCoin", AddCoin);
+    visit("MsgTip", MsgTip);
+    visit("Js_Tip", Js_Tip);
+    visit("cs_freecoins", cs_freecoins);
+    visit("BTN_GameQuit", BTN_GameQuit);
+}

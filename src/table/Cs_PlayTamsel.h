@@ -16,6 +16,7 @@
 
 #include "platform/Component.h"
 #include "slot_core/GameNames.h"
+#include "util/Wired.h"
 
 class AudioClip;
 class AudioSource;
@@ -28,8 +29,9 @@ class Image;
 class Sprite;
 class Text;
 
-class Cs_PlayTamsel : public Component {
+class Cs_PlayTamsel : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     // Current flow state; "" until the first table starts. Static, so it
     // outlives a table; every new table sets "PA_Init" before its first frame.
     static inline TableFlow::Name Play_Pa = TableFlow::None;
