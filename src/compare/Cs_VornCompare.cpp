@@ -43,8 +43,12 @@ constexpr std::array<CountRow, 9> kCountRows = {{
     {0, 1},
 }};
 
-const char* ScoreLabel() { return Lang("分數:", "Score:"); }
-const char* JackpotLabel() { return Lang("比倍彩金:", "Bonus JP:"); }
+const char* ScoreLabel() {
+    return Lang("分數:", "Score:");
+}
+const char* JackpotLabel() {
+    return Lang("比倍彩金:", "Bonus JP:");
+}
 
 void SetText(Text* t, const std::string& s) {
     if (t) t->text = s;
@@ -137,8 +141,9 @@ void Cs_VornCompare::DoSlt(int32_t type) {
 }
 
 bool Cs_VornCompare::IsTurnBusy() const {
-    return PlayFlow_B == CompareFlow::Rolling || PlayFlow_B == CompareFlow::AddScore || PlayFlow_B == CompareFlow::SubScore ||
-           PlayFlow_B == CompareFlow::CkLine || PlayFlow_B == CompareFlow::AddScore2;
+    return PlayFlow_B == CompareFlow::Rolling || PlayFlow_B == CompareFlow::AddScore ||
+           PlayFlow_B == CompareFlow::SubScore || PlayFlow_B == CompareFlow::CkLine ||
+           PlayFlow_B == CompareFlow::AddScore2;
 }
 
 void Cs_VornCompare::FUN_BTN_CompareExit() {
@@ -184,7 +189,9 @@ void Cs_VornCompare::Update() {
     Fun_Btn_SoundOff();
 }
 
-bool Cs_VornCompare::Since(float seconds) const { return Time::time() > NowTimer + seconds; }
+bool Cs_VornCompare::Since(float seconds) const {
+    return Time::time() > NowTimer + seconds;
+}
 
 void Cs_VornCompare::Flow_Ini() {
     Ini_Compare();

@@ -130,4 +130,6 @@ void BuildCompare(GameObject& root) {
 
 }  // namespace
 
-void RegisterCompareTemplates() { Build::Register(paths::kCompare, BuildCompare); }
+void RegisterCompareTemplates() {
+    Build::Register(paths::kCompare, BuildCompare);
+}

@@ -1,5 +1,4 @@
 // The compare game's screen template, "Tamsel/Prefabs/CompareUI01".
 #pragma once
 
-
 void RegisterCompareTemplates();

@@ -34,8 +34,8 @@ void BuildLobby(GameObject& root) {
     lobby->Txt_MyCoins = Build::MakeText(&root, "Txt_MyCoins", "", At(350, 56), {260, 50}, 34, kGold);
     lobby->Txt_MyCoins->bold = true;
     Build::MakeImage(&root, "Img_Logo", "logo_mark", At(320, 330), {256, 256});
-    Text* title = Build::MakeText(&root, "Txt_Title", Lang("水果機 Vorn Fruit", "Vorn Fruit"), At(320, 506),
-                                  {400, 80}, 44, kGold);
+    Text* title = Build::MakeText(&root, "Txt_Title", Lang("水果機 Vorn Fruit", "Vorn Fruit"), At(320, 506), {400, 80},
+                                  44, kGold);
     title->bold = true;
     title->outlineWidth = 2;
     title->outlineColor = Build::Rgb(90, 20, 40);
@@ -73,4 +73,6 @@ void BuildLobby(GameObject& root) {
 
 }  // namespace
 
-void RegisterLobbyTemplates() { Build::Register(paths::kLobby, BuildLobby); }
+void RegisterLobbyTemplates() {
+    Build::Register(paths::kLobby, BuildLobby);
+}

@@ -2,7 +2,6 @@
 // sets on the lobby.
 #pragma once
 
-
 namespace LobbyPages {
 inline constexpr const char* Policy = "https://example.com/vornfruit/privacy";
 inline constexpr const char* MoreGame = "https://example.com/apps/developer/vornfruit-studio";

@@ -204,8 +204,8 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
         const int row = static_cast<int>(i / 3);
         const std::string key = table[i].key;
         Caption(root, "Key_" + std::string(table[i].key), key + ": " + L(table[i].zh, table[i].en),
-                {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20},
-                13, kCream);
+                {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20}, 13,
+                kCream);
     }
 
     // A close button in the corner; Escape reaches it too.
@@ -380,8 +380,8 @@ void BuildBigWin(GameObject& root, const BannerLook& look) {
     PlaceOnReels(root);
     root.size = look.size;
     Build::MakeImage(&root, "Banner", look.sprite, {0, 0}, look.size);
-    Text* title = Caption(&root, "Txt_Title", Lang(look.titleZh, look.titleEn),
-                          {0, look.titleY}, {look.size.x - 260, 56}, look.titleSize, kCream);
+    Text* title = Caption(&root, "Txt_Title", Lang(look.titleZh, look.titleEn), {0, look.titleY},
+                          {look.size.x - 260, 56}, look.titleSize, kCream);
     title->bold = true;
     title->outlineWidth = 2;
     title->outlineColor = Build::Rgb(110, 40, 10);
@@ -446,23 +446,15 @@ Cs_MsgTip* BuildMsgTip(GameObject* parent, const std::string& name) {
 void RegisterTableTemplates() {
     Build::Register(paths::kTable, [](GameObject& root) { BuildTable(root, false); });
     Build::Register(paths::kTableEn, [](GameObject& root) { BuildTable(root, true); });
-    Build::Register(paths::kBigWin02,
-                        [](GameObject& root) {
-                            BuildBigWin(root, {"bigwin_banner_02", {600, 300}, 150 - 51, 150 - 172, 34, 64,
-                                               "超級大獎", "MEGA WIN"});
-                        });
-    Build::Register(paths::kBigWin03,
-                        [](GameObject& root) {
-                            BuildBigWin(root, {"bigwin_banner_03", {560, 260}, 130 - 41, 130 - 148, 30, 56,
-                                               "大獎", "BIG WIN"});
-                        });
-    Build::Register(paths::kCoinFlyB10, [](GameObject& root) {
-        BuildCoinFly(root, 6, "coin_small", 24, 0.05f, 0.8f, 90);
+    Build::Register(paths::kBigWin02, [](GameObject& root) {
+        BuildBigWin(root, {"bigwin_banner_02", {600, 300}, 150 - 51, 150 - 172, 34, 64, "超級大獎", "MEGA WIN"});
     });
-    Build::Register(paths::kCoinFlyB50, [](GameObject& root) {
-        BuildCoinFly(root, 14, "coin", 36, 0.04f, 0.9f, 140);
+    Build::Register(paths::kBigWin03, [](GameObject& root) {
+        BuildBigWin(root, {"bigwin_banner_03", {560, 260}, 130 - 41, 130 - 148, 30, 56, "大獎", "BIG WIN"});
     });
-    Build::Register(paths::kCoinFlyBAll, [](GameObject& root) {
-        BuildCoinFly(root, 30, "coin", 48, 0.035f, 1.1f, 200);
-    });
+    Build::Register(paths::kCoinFlyB10,
+                    [](GameObject& root) { BuildCoinFly(root, 6, "coin_small", 24, 0.05f, 0.8f, 90); });
+    Build::Register(paths::kCoinFlyB50, [](GameObject& root) { BuildCoinFly(root, 14, "coin", 36, 0.04f, 0.9f, 140); });
+    Build::Register(paths::kCoinFlyBAll,
+                    [](GameObject& root) { BuildCoinFly(root, 30, "coin", 48, 0.035f, 1.1f, 200); });
 }

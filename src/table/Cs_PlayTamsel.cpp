@@ -1,7 +1,5 @@
 // Slot table controller: set-up at creation and before the first frame, the
 // flow state, the credit store and the way back to the lobby.
-#include "slot_core/GameNames.h"
-#include "slot_core/Lang.h"
 #include "table/Cs_PlayTamsel.h"
 
 #include "compare/Cs_VornCompare.h"
@@ -14,7 +12,9 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
@@ -71,7 +71,8 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
         if (WaitUI) WaitUI->SetActive(true);
     } else if (state == TableFlow::Ads_cnt) {
         const std::string count = std::to_string(Ads_NeedCnt);
-        ShowMsg(Lang("Spin " + count + "次!\n\n+ 5000", "Spin " + count + " Complete!\n\n+ 5000"), "", "", "GO", "ShowAD");
+        ShowMsg(Lang("Spin " + count + "次!\n\n+ 5000", "Spin " + count + " Complete!\n\n+ 5000"), "", "", "GO",
+                "ShowAD");
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
     } else if (state == TableFlow::GoLobby01) {
         Stamp();
@@ -102,12 +103,14 @@ int64_t Cs_PlayTamsel::OwedInStore() const {
         const Cs_VornCompare* game = Cs_VornCompare::Live();
         return game ? game->OwedStake() : Vorn_Data::WinScore;
     }
-    const bool owed = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds || s == TableFlow::WaitCompare ||
-                      CountRunning();
+    const bool owed = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds ||
+                      s == TableFlow::WaitCompare || CountRunning();
     return owed ? Vorn_Data::WinScore : 0;
 }
 
-bool Cs_PlayTamsel::CountRunning() const { return Play_Pa == TableFlow::AddCoin && NeedAddScore > 0; }
+bool Cs_PlayTamsel::CountRunning() const {
+    return Play_Pa == TableFlow::AddCoin && NeedAddScore > 0;
+}
 
 void Cs_PlayTamsel::StoreCredit() {
     storedCredit_ = CreditInStore();

@@ -129,7 +129,8 @@ void Cs_PlayTamsel::Flow_Roll() {
     if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了 !!", "You Win !!");
     if (Vorn_Data::IsBigWin) {
         DestroyBigWin();
-        bigwin = Templates::Instantiate(Vorn_Data::WinScore >= 50000 ? paths::kBigWin02 : paths::kBigWin03, gameObject());
+        bigwin =
+            Templates::Instantiate(Vorn_Data::WinScore >= 50000 ? paths::kBigWin02 : paths::kBigWin03, gameObject());
         if (bigwin) {
             if (auto* counter = bigwin->GetComponentInChildren<Cs_BigWin>()) {
                 counter->NeedShowScore = Vorn_Data::WinScore;

@@ -83,7 +83,8 @@ protected:
 
     // Runs until the turn is over: back waiting for a pick, or out of stake.
     bool FinishTurn() {
-        return h.RunUntil([&] { return game->PlayFlow_B == CompareFlow::Play || game->PlayFlow_B == CompareFlow::Over; }, 3000);
+        return h.RunUntil(
+            [&] { return game->PlayFlow_B == CompareFlow::Play || game->PlayFlow_B == CompareFlow::Over; }, 3000);
     }
 
     bool RunToState(CompareFlow::Name state) {

@@ -32,7 +32,8 @@ protected:
     }
 
     bool TurnOver(Cs_VornCompare* c) {
-        return h.RunUntil([c] { return c->PlayFlow_B == CompareFlow::Play || c->PlayFlow_B == CompareFlow::Over; }, 3000);
+        return h.RunUntil([c] { return c->PlayFlow_B == CompareFlow::Play || c->PlayFlow_B == CompareFlow::Over; },
+                          3000);
     }
 };
 
@@ -111,7 +112,9 @@ TEST_F(CompareOnTable, EveryTurnsOutcomeIsStoredInTheFrameItIsShown) {
                 ASSERT_TRUE(Pick("BTN_Slt", c.draws));
             }
             ASSERT_EQ(game->PlayFlow_B, CompareFlow::Rolling);
-            auto turnOver = [game] { return game->PlayFlow_B == CompareFlow::Play || game->PlayFlow_B == CompareFlow::Over; };
+            auto turnOver = [game] {
+                return game->PlayFlow_B == CompareFlow::Play || game->PlayFlow_B == CompareFlow::Over;
+            };
             for (int frame = 0; frame < 2000 && !turnOver(); ++frame) {
                 h.Frame();
                 const auto stored = CoinInvariant::FromSaved(h.store().Saved());

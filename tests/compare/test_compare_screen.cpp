@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "compare/CompareFixture.h"
 #include "compare/LineRates.h"
 #include "platform/Audio.h"
 #include "platform/UI.h"
 #include "slot_core/GameNames.h"
 #include "table/Cs_RollVorn.h"
-#include "compare/CompareFixture.h"
 
 using compare_test::CompareFixture;
 

@@ -225,8 +225,12 @@ private:
                 return true;
             }
             if (Cs_PlayTamsel::Play_Pa == TableFlow::Init) continue;
-            if (!Until([] { return Cs_PlayTamsel::Play_Pa == TableFlow::WaitCompare || Cs_PlayTamsel::Play_Pa == TableFlow::AddCoin; },
-                       "a win to take")) {
+            if (!Until(
+                    [] {
+                        return Cs_PlayTamsel::Play_Pa == TableFlow::WaitCompare ||
+                               Cs_PlayTamsel::Play_Pa == TableFlow::AddCoin;
+                    },
+                    "a win to take")) {
                 return false;
             }
             h_.Press("BTN_AddSCore");

@@ -94,7 +94,7 @@ TEST_F(SoakFinding, AFreeCoinsRewardPaidWhileTheCounterNoteWaitsLeavesTheTablePl
     ASSERT_TRUE(h.Press("Btn_OK"));
     h.Frames(40, kDt);
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play) << "the table is stuck: spin, bet and quit are all refused\n"
-                                                 << h.LogTail();
+                                                       << h.LogTail();
 }
 
 }  // namespace

@@ -107,9 +107,8 @@ TEST_F(ScreensTest, ABuilderThatLeavesAReferenceUnsetLogsIt) {
     GameObject* root = h.Instantiate("Test/Prefabs/HalfWired");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(Build::Unwired(*root), (Missing{"HalfWired.MsgTip", "HalfWired.Cs_Tip"}));
-    const std::vector<std::string> expected = {
-        "template \"Test/Prefabs/HalfWired\": HalfWired.MsgTip is not wired",
-        "template \"Test/Prefabs/HalfWired\": HalfWired.Cs_Tip is not wired"};
+    const std::vector<std::string> expected = {"template \"Test/Prefabs/HalfWired\": HalfWired.MsgTip is not wired",
+                                               "template \"Test/Prefabs/HalfWired\": HalfWired.Cs_Tip is not wired"};
     EXPECT_EQ(h.ErrorLines(), expected);
     Object::Destroy(root);
     h.Frame();

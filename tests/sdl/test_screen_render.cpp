@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "backend/sdl/Offscreen.h"
 #include "ads/AdNetAInfo.h"
+#include "backend/sdl/Offscreen.h"
 #include "backend/sdl/SpriteCache.h"
 #include "content/CompareTemplate.h"
 #include "content/FirstScene.h"

@@ -3,11 +3,11 @@
 // script a spin's window and press buttons as a player would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBInfo.h"

@@ -32,9 +32,15 @@ TEST_F(MsgTipTest, EachModeMovesTheFlowOnlyThroughItsOwnButton) {
     };
     constexpr TableFlow::Name kSame = TableFlow::Ads_cnt;
     const Case cases[] = {
-        {"GoLobby", "Btn_GO", TableFlow::GoLobby}, {"GoLobby", "Btn_OK", kSame},  {"GoLobby", "Btn_NO", kSame},
-        {"ShowAD", "Btn_OK", TableFlow::Ads_cnt01}, {"ShowAD", "Btn_GO", kSame},  {"ShowAD", "Btn_NO", kSame},
-        {"Nothing", "Btn_GO", kSame},               {"Nothing", "Btn_OK", kSame}, {"Nothing", "Btn_NO", kSame},
+        {"GoLobby", "Btn_GO", TableFlow::GoLobby},
+        {"GoLobby", "Btn_OK", kSame},
+        {"GoLobby", "Btn_NO", kSame},
+        {"ShowAD", "Btn_OK", TableFlow::Ads_cnt01},
+        {"ShowAD", "Btn_GO", kSame},
+        {"ShowAD", "Btn_NO", kSame},
+        {"Nothing", "Btn_GO", kSame},
+        {"Nothing", "Btn_OK", kSame},
+        {"Nothing", "Btn_NO", kSame},
         {"other", "Btn_GO", kSame},
     };
     for (const Case& c : cases) {

@@ -134,17 +134,24 @@ TEST_F(TableControlsTest, PressesOutsideTheirStatesDoNothing) {
         void (Cs_PlayTamsel::*fn)();
         std::vector<TableFlow::Name> ignoredIn;
     };
-    const std::vector<TableFlow::Name> notPlay = {TableFlow::Init, TableFlow::Roll, TableFlow::ShowWin, TableFlow::WaitCompare, TableFlow::AddCoin,
-                                              TableFlow::Ads_cnt, TableFlow::GoLobby01, TableFlow::ExitGame};
+    const std::vector<TableFlow::Name> notPlay = {TableFlow::Init,        TableFlow::Roll,    TableFlow::ShowWin,
+                                                  TableFlow::WaitCompare, TableFlow::AddCoin, TableFlow::Ads_cnt,
+                                                  TableFlow::GoLobby01,   TableFlow::ExitGame};
     const Handler handlers[] = {
         {"spin", &Cs_PlayTamsel::Fun_BTN_Spin, notPlay},
         {"bet max", &Cs_PlayTamsel::Fun_BTN_BetMax, notPlay},
         {"bet up", &Cs_PlayTamsel::Fun_BTN_BetAdd, notPlay},
         {"bet down", &Cs_PlayTamsel::Fun_BTN_BetSub, notPlay},
         {"quit", &Cs_PlayTamsel::Fun_Btn_GameQuit, notPlay},
-        {"stop", &Cs_PlayTamsel::Fun_BTN_Stop, {TableFlow::Play, TableFlow::ShowWin, TableFlow::WaitCompare, TableFlow::AddCoin}},
-        {"compare", &Cs_PlayTamsel::Fun_BTN_Compare, {TableFlow::Play, TableFlow::Roll, TableFlow::ShowWin, TableFlow::AddCoin, TableFlow::Init}},
-        {"take", &Cs_PlayTamsel::Fun_BTN_AddScore, {TableFlow::Play, TableFlow::Roll, TableFlow::ShowWin, TableFlow::AddCoin, TableFlow::Init}},
+        {"stop",
+         &Cs_PlayTamsel::Fun_BTN_Stop,
+         {TableFlow::Play, TableFlow::ShowWin, TableFlow::WaitCompare, TableFlow::AddCoin}},
+        {"compare",
+         &Cs_PlayTamsel::Fun_BTN_Compare,
+         {TableFlow::Play, TableFlow::Roll, TableFlow::ShowWin, TableFlow::AddCoin, TableFlow::Init}},
+        {"take",
+         &Cs_PlayTamsel::Fun_BTN_AddScore,
+         {TableFlow::Play, TableFlow::Roll, TableFlow::ShowWin, TableFlow::AddCoin, TableFlow::Init}},
     };
     Cs_PlayTamsel* const t = Open();
     Vorn_Data::TotalBet = 320;

@@ -21,8 +21,8 @@ bool ParseLong(const std::string& text, int64_t& out) {
 // States in which the spin's win (or the stake it became) is not in the
 // credit yet. The win is the player's from the spin that drew it.
 bool WinOutstanding(TableFlow::Name s) {
-    return s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds || s == TableFlow::WaitCompare ||
-           s == TableFlow::Compare;
+    return s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds ||
+           s == TableFlow::WaitCompare || s == TableFlow::Compare;
 }
 
 }  // namespace

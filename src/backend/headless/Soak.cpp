@@ -573,7 +573,8 @@ void SoakRun::OnTableFlow(std::string_view from, std::string_view to) {
         ++fig_.compares;
     } else if (from == TableFlow::Compare) {
         // The compare game's result (each turn was checked as it settled).
-        if (to == TableFlow::Init && win >= 1) Fail("the compare game handed back " + Num(win) + " but the table counted nothing in");
+        if (to == TableFlow::Init && win >= 1)
+            Fail("the compare game handed back " + Num(win) + " but the table counted nothing in");
         if (win < 0) Fail("the compare game handed back a negative stake " + Num(win));
         l.pendingWin = win;
         compare_.open = false;
@@ -684,8 +685,8 @@ void SoakRun::PayReward(Screen consumer) {
     }
     // A doubling: it applies to a win that is still to be counted in.
     const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
-    const bool winWaiting = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds || s == TableFlow::WaitCompare ||
-                            s == TableFlow::Compare || s == TableFlow::AddCoin;
+    const bool winWaiting = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds ||
+                            s == TableFlow::WaitCompare || s == TableFlow::Compare || s == TableFlow::AddCoin;
     if (winWaiting && ledger_.pendingWin > 0) {
         ledger_.pendingWin *= 2;
         if (s == TableFlow::Compare) compare_.disturbed = true;
