@@ -17,7 +17,8 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/CountUp.h"
-#include "slot_core/GsData.h"
+#include "slot_core/GameNames.h"
+#include "slot_core/Lang.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr const char* kJackpotKey = "MyVorn_JP_Score";
-constexpr const char* kJackpotBanner = "Tamsel/Prefabs/BigWin02";
 constexpr float kBannerWorldY = 646;
 
 // The compare game's count: note the 10-coin step above 10 (not 1s).
@@ -43,10 +43,12 @@ constexpr std::array<CountRow, 9> kCountRows = {{
     {0, 1},
 }};
 
-bool English() { return GsData::LanguageMode != 0; }
-
-const char* ScoreLabel() { return English() ? "Score:" : "分數:"; }
-const char* JackpotLabel() { return English() ? "Bonus JP:" : "比倍彩金:"; }
+const char* ScoreLabel() {
+    return Lang("分數:", "Score:");
+}
+const char* JackpotLabel() {
+    return Lang("比倍彩金:", "Bonus JP:");
+}
 
 void SetText(Text* t, const std::string& s) {
     if (t) t->text = s;
@@ -84,7 +86,7 @@ void Cs_VornCompare::Start() {
     for (int32_t i = 0; i < 4; ++i) {
         if (Cs_Roll[i]) Cs_Roll[i]->SetIni(Vorn_Data::Roll_Tx, i);
     }
-    ChangePlayFlow("PB_Ini");
+    EnterFlow(CompareFlow::Ini);
     // Fixed for the whole visit: later turns change the stake, not the prizes.
     const int64_t stake = Vorn_Data::WinScore;
     for (size_t k = 0; k < LineWin.size(); ++k) {
@@ -93,15 +95,35 @@ void Cs_VornCompare::Start() {
     }
 }
 
-void Cs_VornCompare::ChangePlayFlow(const std::string& GoTo) {
+void Cs_VornCompare::ChangePlayFlow(CompareFlow::Name GoTo) {
     Log::Info(PlayFlow_B + "-->" + GoTo);
     PlayFlow_B = GoTo;
+}
+
+void Cs_VornCompare::EnterFlow(CompareFlow::Name next) {
+    ChangePlayFlow(next);
+    OnEnter(next);
+}
+
+void Cs_VornCompare::OnEnter(CompareFlow::Name state) {
+    // Every timed state (the counts, the jackpot banner) waits from its entry.
+    NowTimer = Time::time();
+    if (state == CompareFlow::Ini) {
+        // A jackpot banner ends with the count that paid it.
+        if (bigwin) Object::Destroy(bigwin);
+        bigwin = nullptr;
+    } else if (state == CompareFlow::Play) {
+        SetSelectable(true);
+    } else if (state == CompareFlow::Rolling) {
+        Play(Roll_Audio, RollRuning, true);
+        SetText(Txt_Tip, "Lucky Go !");
+    }
 }
 
 void Cs_VornCompare::DoSlt(int32_t type) {
     // A press while a turn spins or counts would restart it from the current
     // stake and drop what is still being counted; wait for the next turn.
-    if (PlayFlow_B != "PB_Play") return;
+    if (PlayFlow_B != CompareFlow::Play) return;
     if (type < 0 || type > 2) return;
     if (Img_Slt[type]) Img_Slt[type]->gameObject()->SetActive(true);
 
@@ -115,14 +137,13 @@ void Cs_VornCompare::DoSlt(int32_t type) {
         if (Cs_Roll[i]) Cs_Roll[i]->Go(Roll_Type[i]);
     }
     Slt_type = type + 1;
-    ChangePlayFlow("PB_Rolling");
-    Play(Roll_Audio, RollRuning, true);
-    SetText(Txt_Tip, "Lucky Go !");
+    EnterFlow(CompareFlow::Rolling);
 }
 
 bool Cs_VornCompare::IsTurnBusy() const {
-    return PlayFlow_B == "PB_Rolling" || PlayFlow_B == "PB_AddScore" || PlayFlow_B == "PB_SubScore" ||
-           PlayFlow_B == "PB_CkLine" || PlayFlow_B == "PB_AddScore2";
+    return PlayFlow_B == CompareFlow::Rolling || PlayFlow_B == CompareFlow::AddScore ||
+           PlayFlow_B == CompareFlow::SubScore || PlayFlow_B == CompareFlow::CkLine ||
+           PlayFlow_B == CompareFlow::AddScore2;
 }
 
 void Cs_VornCompare::FUN_BTN_CompareExit() {
@@ -137,7 +158,7 @@ void Cs_VornCompare::Ini_Compare() {
     for (Image* img : Img_Slt) {
         if (img) img->gameObject()->SetActive(false);
     }
-    SetText(Txt_Tip, English() ? "Please Slect" : "請選擇");
+    SetText(Txt_Tip, Lang("請選擇", "Please Slect"));
 }
 
 int32_t Cs_VornCompare::CkeckRoll_OK() const {
@@ -149,50 +170,66 @@ int32_t Cs_VornCompare::CkeckRoll_OK() const {
 }
 
 void Cs_VornCompare::Update() {
-    const float now = Time::time();
-    if (PlayFlow_B == "PB_Ini") {
-        Ini_Compare();
-        SetSelectable(true);
-        ChangePlayFlow("PB_Play");
-    } else if (PlayFlow_B == "PB_Rolling") {
-        if (CkeckRoll_OK() == 4) {
-            win = 0;
-            if (Roll_Audio) Roll_Audio->Stop();
-            SettleTurn();
-            if (Roll_Audio) {
-                Roll_Audio->loop = false;
-                Roll_Audio->Play();
-            }
-            NowTimer = now;
-        }
-    } else if (PlayFlow_B == "PB_AddScore") {
-        if (now > NowTimer + 1.5f && AddScore()) {
-            NowTimer = now;
-            ChangePlayFlow("PB_CkLine");
-        }
-    } else if (PlayFlow_B == "PB_SubScore") {
-        if (now > NowTimer + 1.5f && SubScore()) {
-            NowTimer = now;
-            ChangePlayFlow("PB_CkLine");
-        }
-    } else if (PlayFlow_B == "PB_CkLine") {
-        Ck_Line();
-        Log::Info("LineType:" + std::to_string(LineType));
-        if (LineType < 1) {
-            ChangePlayFlow(Vorn_Data::WinScore < 1 ? "PB_Over" : "PB_Ini");
-        } else {
-            PayJackpot();
-        }
-    } else if (PlayFlow_B == "PB_AddScore2") {
-        if (now > NowTimer + 3.5f && AddScore()) {
-            NowTimer = now;
-            ChangePlayFlow("PB_Ini");
-            Object::Destroy(bigwin);
-            bigwin = nullptr;
-        }
+    const CompareFlow::Name s = PlayFlow_B;
+    if (s == CompareFlow::Ini) {
+        Flow_Ini();
+    } else if (s == CompareFlow::Rolling) {
+        Flow_Rolling();
+    } else if (s == CompareFlow::AddScore) {
+        Flow_AddScore();
+    } else if (s == CompareFlow::SubScore) {
+        Flow_SubScore();
+    } else if (s == CompareFlow::CkLine) {
+        Flow_CkLine();
+    } else if (s == CompareFlow::AddScore2) {
+        Flow_AddScore2();
     }
+    // "PB_Play" waits for a pick, "PB_Over" for the exit.
     RecordOwedStake();
     Fun_Btn_SoundOff();
+}
+
+bool Cs_VornCompare::Since(float seconds) const {
+    return Time::time() > NowTimer + seconds;
+}
+
+void Cs_VornCompare::Flow_Ini() {
+    Ini_Compare();
+    EnterFlow(CompareFlow::Play);
+}
+
+void Cs_VornCompare::Flow_Rolling() {
+    if (CkeckRoll_OK() != 4) return;
+    win = 0;
+    if (Roll_Audio) Roll_Audio->Stop();
+    SettleTurn();
+    // The clip the outcome chose, once.
+    if (Roll_Audio) {
+        Roll_Audio->loop = false;
+        Roll_Audio->Play();
+    }
+}
+
+void Cs_VornCompare::Flow_AddScore() {
+    if (Since(1.5f) && AddScore()) EnterFlow(CompareFlow::CkLine);
+}
+
+void Cs_VornCompare::Flow_SubScore() {
+    if (Since(1.5f) && SubScore()) EnterFlow(CompareFlow::CkLine);
+}
+
+void Cs_VornCompare::Flow_CkLine() {
+    Ck_Line();
+    Log::Info("LineType:" + std::to_string(LineType));
+    if (LineType < 1) {
+        EnterFlow(Vorn_Data::WinScore < 1 ? CompareFlow::Over : CompareFlow::Ini);
+    } else {
+        PayJackpot();
+    }
+}
+
+void Cs_VornCompare::Flow_AddScore2() {
+    if (Since(3.5f) && AddScore()) EnterFlow(CompareFlow::Ini);
 }
 
 void Cs_VornCompare::SettleTurn() {
@@ -202,25 +239,24 @@ void Cs_VornCompare::SettleTurn() {
     if (p > h) {
         win = NeedAddScore = stake;
         SetText(Txt_Tip, "Win +" + std::to_string(win));
-        ChangePlayFlow("PB_AddScore");
+        EnterFlow(CompareFlow::AddScore);
         if (Roll_Audio) Roll_Audio->clip = Roll_Win;
         if (Cs_RollVorn* cell = Cs_Roll[Slt_type]) {
             if (cell->Roll_Box) cell->Roll_Box->gameObject()->SetActive(true);
             if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
         }
     } else if (p == h) {
-        SetText(Txt_Tip, English() ? "DRAW！1/2" : "平手！輸一半");
+        SetText(Txt_Tip, Lang("平手！輸一半", "DRAW！1/2"));
         win = NeedAddScore = stake / 2;
-        ChangePlayFlow("PB_SubScore");
+        EnterFlow(CompareFlow::SubScore);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
     } else {
-        NowTimer = Time::time();
-        ChangePlayFlow("PB_CkLine");
+        EnterFlow(CompareFlow::CkLine);
         SetSelectable(false);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
         stake = 0;
         ShowBet();
-        SetText(Txt_Tip, English() ? "LOSE！！" : "輸了！！");
+        SetText(Txt_Tip, Lang("輸了！！", "LOSE！！"));
     }
 }
 
@@ -264,7 +300,7 @@ void Cs_VornCompare::RecordOwedStake() {
 }
 
 int64_t Cs_VornCompare::CountingIntoStake() const {
-    return (PlayFlow_B == "PB_AddScore" || PlayFlow_B == "PB_AddScore2") ? NeedAddScore : 0;
+    return (PlayFlow_B == CompareFlow::AddScore || PlayFlow_B == CompareFlow::AddScore2) ? NeedAddScore : 0;
 }
 
 void Cs_VornCompare::Ck_Line() { LineType = CompareLineType(Roll_Type[1], Roll_Type[2], Roll_Type[3]); }
@@ -281,9 +317,9 @@ void Cs_VornCompare::ShowWinBox() {
 void Cs_VornCompare::PayJackpot() {
     ShowWinBox();
     win = SaturatingAdd(LineWin[static_cast<size_t>(std::clamp(LineType, 1, 10) - 1)], Vorn_Data::JP_Score);
-    SetText(Txt_Tip, English() ? "Bonus JP！！" : "連線彩金！！");
+    SetText(Txt_Tip, Lang("連線彩金！！", "Bonus JP！！"));
 
-    bigwin = Templates::Instantiate(kJackpotBanner, nullptr);
+    bigwin = Templates::Instantiate(paths::kBigWin02, nullptr);
     Cs_BigWin* banner = bigwin ? bigwin->GetComponent<Cs_BigWin>() : nullptr;
     if (bigwin) {
         Vector3 p = bigwin->position();
@@ -299,8 +335,7 @@ void Cs_VornCompare::PayJackpot() {
     ShowJP();
     // The banner has not counted yet, so it still holds the full payout.
     NeedAddScore = banner ? banner->NeedShowScore : win;
-    ChangePlayFlow("PB_AddScore2");
-    NowTimer = Time::time();
+    EnterFlow(CompareFlow::AddScore2);
 }
 
 void Cs_VornCompare::Fun_Btn_SoundOff() {
@@ -327,4 +362,22 @@ void Cs_VornCompare::SetSelectable(bool on) {
 void Cs_VornCompare::SaveJackpot() {
     PlayerPrefs::SetInt(kJackpotKey, Vorn_Data::JP_Score);
     PlayerPrefs::Save();
+}
+
+void Cs_VornCompare::ForEachWired(const Visit& visit) const {
+    for (const Cs_RollVorn* c : Cs_Roll) visit("Cs_Roll", c);
+    visit("Txt_JP", Txt_JP);
+    visit("Txt_Bet", Txt_Bet);
+    visit("Txt_Tip", Txt_Tip);
+    for (const Image* i : Img_Slt) visit("Img_Slt", i);
+    for (const Text* t : Txt_Line) visit("Txt_Line", t);
+    visit("BTN_Slt", BTN_Slt);
+    visit("BTN_Slt01", BTN_Slt01);
+    visit("BTN_Slt02", BTN_Slt02);
+    visit("BTN_Exit", BTN_Exit);
+    visit("Button", Button);
+    visit("RollRuning", RollRuning);
+    visit("RollStop", RollStop);
+    visit("Roll_Win", Roll_Win);
+    visit("AddCoin", AddCoin);
 }

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "slot_core/GameNames.h"
+#include "util/Wired.h"
 
 class AudioClip;
 class AudioSource;
@@ -23,9 +25,10 @@ class GameObject;
 class Image;
 class Text;
 
-class Cs_VornCompare : public Component {
+class Cs_VornCompare : public Component, public Wired {
 public:
-    std::string PlayFlow_B = "Nothing";
+    void ForEachWired(const Visit& visit) const override;
+    CompareFlow::Name PlayFlow_B = CompareFlow::Nothing;
     std::array<Cs_RollVorn*, 4> Cs_Roll{};
     Text* Txt_JP = nullptr;
     Text* Txt_Bet = nullptr;
@@ -60,7 +63,11 @@ public:
     // The compare game on show, from its creation until its destruction.
     static Cs_VornCompare* Live() { return live_; }
 
-    void ChangePlayFlow(const std::string& GoTo);
+    // Logs "old-->new" and moves the flow, nothing else.
+    void ChangePlayFlow(CompareFlow::Name GoTo);
+    // The one way the game moves the flow: ChangePlayFlow, then the new
+    // state's entry actions.
+    void EnterFlow(CompareFlow::Name next);
     // Starts a turn on player cell type + 1; ignored unless the flow is in "PB_Play".
     void DoSlt(int32_t type);
     void FUN_BTN_Slt() { DoSlt(0); }
@@ -94,6 +101,15 @@ protected:
 private:
     static inline Cs_VornCompare* live_ = nullptr;
 
+    void OnEnter(CompareFlow::Name state);
+    bool Since(float seconds) const;
+    // Per-frame flow, one function per state that acts.
+    void Flow_Ini();
+    void Flow_Rolling();
+    void Flow_AddScore();
+    void Flow_SubScore();
+    void Flow_CkLine();
+    void Flow_AddScore2();
     void SettleTurn();
     void PayJackpot();
     void ShowBet();

@@ -40,5 +40,5 @@ void Boot::ResetForNewProcess() {
     Ads::Reset();
     AppOpenAdManager::Reset();
     AdNetAController::instance = nullptr;
-    Cs_PlayTamsel::Play_Pa = "";
+    Cs_PlayTamsel::Play_Pa = TableFlow::None;
 }

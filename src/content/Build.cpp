@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/Log.h"
 #include "platform/Sprite.h"
+#include "platform/Templates.h"
 #include "util/TextGradient.h"
+#include "util/Wired.h"
 
 namespace {
 
@@ -94,6 +97,42 @@ Image* MakeBlocker(GameObject* parent, const std::string& name, Color color) {
 void AsScreen(GameObject& root) {
     if (!root.parent()) root.localPosition = {kLogicalWidth / 2, kLogicalHeight / 2, 0};
     root.size = {kLogicalWidth, kLogicalHeight};
+}
+
+namespace {
+// Calls fn for every component of root's tree that lists wired references.
+template <class Fn>
+void EachWired(const GameObject& root, Fn&& fn) {
+    for (const auto& c : root.components()) {
+        if (const auto* w = dynamic_cast<const Wired*>(c.get())) fn(root, *w);
+    }
+    for (const auto& child : root.children()) EachWired(*child, fn);
+}
+}  // namespace
+
+std::vector<std::string> Unwired(const GameObject& root) {
+    std::vector<std::string> out;
+    EachWired(root, [&](const GameObject& obj, const Wired& w) {
+        w.ForEachWired([&](const char* name, const void* ref) {
+            if (!ref) out.push_back(obj.name() + "." + name);
+        });
+    });
+    return out;
+}
+
+int WiredComponents(const GameObject& root) {
+    int n = 0;
+    EachWired(root, [&](const GameObject&, const Wired&) { ++n; });
+    return n;
+}
+
+void Register(const char* path, std::function<void(GameObject&)> builder) {
+    Templates::Register(path, [path, builder = std::move(builder)](GameObject& root) {
+        builder(root);
+        for (const std::string& missing : Unwired(root)) {
+            Log::Error(std::string("template \"") + path + "\": " + missing + " is not wired");
+        }
+    });
 }
 
 }  // namespace Build

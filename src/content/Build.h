@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -35,6 +36,15 @@ Image* MakeBlocker(GameObject* parent, const std::string& name, Color color = {0
 
 // Screen root: centred on the 640 x 960 logical screen, full size.
 void AsScreen(GameObject& root);
+
+// Registers a template whose tree is checked once built: each reference a
+// component lists as wired (util/Wired.h) and the builder left unset is
+// logged as an error line naming the template.
+void Register(const char* path, std::function<void(GameObject&)> builder);
+// The unset wired references in root's tree, each as "object.field".
+std::vector<std::string> Unwired(const GameObject& root);
+// How many components in root's tree list wired references.
+int WiredComponents(const GameObject& root);
 
 constexpr Color Rgb(int r, int g, int b, float a = 1) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};

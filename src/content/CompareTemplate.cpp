@@ -12,7 +12,8 @@
 #include "platform/Audio.h"
 #include "platform/Sprite.h"
 #include "platform/Templates.h"
-#include "slot_core/GsData.h"
+#include "slot_core/GameNames.h"
+#include "slot_core/Lang.h"
 #include "table/Cs_RollVorn.h"
 
 namespace {
@@ -64,7 +65,6 @@ std::array<int, 3> LineSymbols(int t) {
 
 void BuildCompare(GameObject& root) {
     Build::AsScreen(root);
-    const bool en = GsData::LanguageMode != 0;
 
     // First in the tree: everything of the table beneath stays unreachable.
     Build::MakeBlocker(&root, "Blocker", {0, 0, 0, 0.6f});
@@ -77,7 +77,7 @@ void BuildCompare(GameObject& root) {
     game->Txt_Bet = Build::MakeText(&root, "Txt_Bet", "", Box(170, 108, 300, 44), {300, 44}, 28, kCream);
     game->Txt_Tip = Build::MakeText(&root, "Txt_Tip", "", Box(60, 590, 520, 46), {520, 46}, 30, kCream);
 
-    Build::MakeText(&root, "Txt_House", en ? "HOUSE" : "莊家", At(180, 262), {150, 40}, 26, kGold);
+    Build::MakeText(&root, "Txt_House", Lang("莊家", "HOUSE"), At(180, 262), {150, 40}, 26, kGold);
     game->Cs_Roll[0] = MakeCell(&root, 0, Box(272, 214, kCell, kCell));
 
     const float playerX[3] = {67, 272, 477};
@@ -96,7 +96,7 @@ void BuildCompare(GameObject& root) {
         const float bx = 15 + 205 * static_cast<float>(k);
         ::Button* b = Build::MakeButton(&root, buttonNames[k], "generic", Box(bx, 506, 200, 72), {200, 72},
                                         [game, h = handlers[k]] { (game->*h)(); });
-        Build::MakeLabel(b, en ? "PICK" : "選這格", 28, Build::Rgb(80, 30, 10));
+        Build::MakeLabel(b, Lang("選這格", "PICK"), 28, Build::Rgb(80, 30, 10));
         *buttons[k] = b;
     }
 
@@ -130,4 +130,6 @@ void BuildCompare(GameObject& root) {
 
 }  // namespace
 
-void RegisterCompareTemplates() { Templates::Register(kCompareTemplatePath, BuildCompare); }
+void RegisterCompareTemplates() {
+    Build::Register(paths::kCompare, BuildCompare);
+}

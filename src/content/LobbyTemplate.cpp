@@ -8,7 +8,8 @@
 #include "screens/Cs_MsgTip.h"
 #include "screens/Cs_SaveNotice.h"
 #include "screens/MyLobby.h"
-#include "slot_core/GsData.h"
+#include "slot_core/GameNames.h"
+#include "slot_core/Lang.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr Color kLabel = Build::Rgb(80, 30, 10);
 
 void BuildLobby(GameObject& root) {
     Build::AsScreen(root);
-    const bool en = GsData::LanguageMode != 0;
     auto* lobby = root.AddComponent<MyLobby>();
     lobby->Url_Policy = LobbyPages::Policy;
     lobby->Url_MoreGame = LobbyPages::MoreGame;
@@ -34,8 +34,8 @@ void BuildLobby(GameObject& root) {
     lobby->Txt_MyCoins = Build::MakeText(&root, "Txt_MyCoins", "", At(350, 56), {260, 50}, 34, kGold);
     lobby->Txt_MyCoins->bold = true;
     Build::MakeImage(&root, "Img_Logo", "logo_mark", At(320, 330), {256, 256});
-    Text* title = Build::MakeText(&root, "Txt_Title", en ? "Vorn Fruit" : "水果機 Vorn Fruit", At(320, 506),
-                                  {400, 80}, 44, kGold);
+    Text* title = Build::MakeText(&root, "Txt_Title", Lang("水果機 Vorn Fruit", "Vorn Fruit"), At(320, 506), {400, 80},
+                                  44, kGold);
     title->bold = true;
     title->outlineWidth = 2;
     title->outlineColor = Build::Rgb(90, 20, 40);
@@ -60,7 +60,7 @@ void BuildLobby(GameObject& root) {
     };
     for (const Entry& e : entries) {
         ::Button* b = Build::MakeButton(&root, e.name, e.look, e.pos, e.size, [lobby, h = e.handler] { (lobby->*h)(); });
-        const char* label = en ? e.enText : e.zh;
+        const char* label = Lang(e.zh, e.enText);
         if (*label) Build::MakeLabel(b, label, 28, kLabel);
     }
 
@@ -73,4 +73,6 @@ void BuildLobby(GameObject& root) {
 
 }  // namespace
 
-void RegisterLobbyTemplates() { Templates::Register(kLobbyTemplatePath, BuildLobby); }
+void RegisterLobbyTemplates() {
+    Build::Register(paths::kLobby, BuildLobby);
+}

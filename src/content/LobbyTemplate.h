@@ -2,8 +2,6 @@
 // sets on the lobby.
 #pragma once
 
-inline constexpr const char* kLobbyTemplatePath = "Prefabs/MyLobby";
-
 namespace LobbyPages {
 inline constexpr const char* Policy = "https://example.com/vornfruit/privacy";
 inline constexpr const char* MoreGame = "https://example.com/apps/developer/vornfruit-studio";

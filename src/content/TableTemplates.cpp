@@ -19,8 +19,9 @@
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
 #include "screens/Cs_SaveNotice.h"
+#include "slot_core/GameNames.h"
+#include "slot_core/Lang.h"
 #include "slot_core/Vorn_Data.h"
-#include "slot_core/GsData.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_FreeCoins.h"
@@ -56,9 +57,10 @@ std::vector<const Sprite*> SymbolSprites() {
     return out;
 }
 
-struct Lang {
+// A table template's language is fixed by its path, not by the player's.
+struct TemplateLang {
     bool en;
-    const char* operator()(const char* zh, const char* english) const { return en ? english : zh; }
+    const char* operator()(const char* zh, const char* english) const { return Lang(zh, english, en); }
 };
 
 // Buttons draw their label slightly above the middle: the bottom 6 units are the lip.
@@ -131,7 +133,7 @@ void MakeSymbolIcon(GameObject* parent, int symbol, Vector2 pos, float size) {
 
 // The prizes as multiples of the line bet (the total bet / 8), read from the
 // same tables the payout uses, and the keyboard shortcuts.
-Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> close) {
+Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<void()> close) {
     // Covers the cabinet from the tip well to the wells; the control deck
     // stays reachable, so the pay-table button closes it again.
     const Vector2 centre = Centre(20, 96, 600, 560);
@@ -201,9 +203,9 @@ Image* MakePayTable(GameObject* parent, const Lang& L, std::function<void()> clo
         const int col = static_cast<int>(i % 3);
         const int row = static_cast<int>(i / 3);
         const std::string key = table[i].key;
-        Caption(root, "Key_" + std::string(table[i].key), key + ": " + (L.en ? table[i].en : table[i].zh),
-                {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20},
-                13, kCream);
+        Caption(root, "Key_" + std::string(table[i].key), key + ": " + L(table[i].zh, table[i].en),
+                {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20}, 13,
+                kCream);
     }
 
     // A close button in the corner; Escape reaches it too.
@@ -223,7 +225,7 @@ GameObject* MakeWaitOverlay(GameObject* parent, const std::string& name, const s
     return obj;
 }
 
-Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const Lang& L) {
+Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const TemplateLang& L) {
     // Over the reel window; the compare and take buttons below stay free.
     Image* panel = Build::MakeImage(parent, "FreeCoinsUI", "panel", At(320, 366), {480, 320});
     panel->raycastTarget = true;
@@ -246,7 +248,7 @@ Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const Lang& L) {
 // --- The table ---------------------------------------------------------------
 
 void BuildTable(GameObject& root, bool english) {
-    const Lang L{english};
+    const TemplateLang L{english};
     Build::AsScreen(root);
     auto* table = root.AddComponent<Cs_PlayTamsel>();
     auto bind = [table](void (Cs_PlayTamsel::*handler)()) { return [table, handler] { (table->*handler)(); }; };
@@ -378,8 +380,8 @@ void BuildBigWin(GameObject& root, const BannerLook& look) {
     PlaceOnReels(root);
     root.size = look.size;
     Build::MakeImage(&root, "Banner", look.sprite, {0, 0}, look.size);
-    Text* title = Caption(&root, "Txt_Title", GsData::LanguageMode == 0 ? look.titleZh : look.titleEn,
-                          {0, look.titleY}, {look.size.x - 260, 56}, look.titleSize, kCream);
+    Text* title = Caption(&root, "Txt_Title", Lang(look.titleZh, look.titleEn), {0, look.titleY},
+                          {look.size.x - 260, 56}, look.titleSize, kCream);
     title->bold = true;
     title->outlineWidth = 2;
     title->outlineColor = Build::Rgb(110, 40, 10);
@@ -442,25 +444,17 @@ Cs_MsgTip* BuildMsgTip(GameObject* parent, const std::string& name) {
 }
 
 void RegisterTableTemplates() {
-    Templates::Register("tamsel/Prefabs/Tasmel_UI", [](GameObject& root) { BuildTable(root, false); });
-    Templates::Register("tamsel/Prefabs/Tasmel_UI_En", [](GameObject& root) { BuildTable(root, true); });
-    Templates::Register("Tamsel/Prefabs/BigWin02",
-                        [](GameObject& root) {
-                            BuildBigWin(root, {"bigwin_banner_02", {600, 300}, 150 - 51, 150 - 172, 34, 64,
-                                               "超級大獎", "MEGA WIN"});
-                        });
-    Templates::Register("Tamsel/Prefabs/BigWin03",
-                        [](GameObject& root) {
-                            BuildBigWin(root, {"bigwin_banner_03", {560, 260}, 130 - 41, 130 - 148, 30, 56,
-                                               "大獎", "BIG WIN"});
-                        });
-    Templates::Register("Tamsel/Prefabs/Jp_CoinFly_B10", [](GameObject& root) {
-        BuildCoinFly(root, 6, "coin_small", 24, 0.05f, 0.8f, 90);
+    Build::Register(paths::kTable, [](GameObject& root) { BuildTable(root, false); });
+    Build::Register(paths::kTableEn, [](GameObject& root) { BuildTable(root, true); });
+    Build::Register(paths::kBigWin02, [](GameObject& root) {
+        BuildBigWin(root, {"bigwin_banner_02", {600, 300}, 150 - 51, 150 - 172, 34, 64, "超級大獎", "MEGA WIN"});
     });
-    Templates::Register("Tamsel/Prefabs/Jp_CoinFly_B50", [](GameObject& root) {
-        BuildCoinFly(root, 14, "coin", 36, 0.04f, 0.9f, 140);
+    Build::Register(paths::kBigWin03, [](GameObject& root) {
+        BuildBigWin(root, {"bigwin_banner_03", {560, 260}, 130 - 41, 130 - 148, 30, 56, "大獎", "BIG WIN"});
     });
-    Templates::Register("Tamsel/Prefabs/Jp_CoinFly_BAll", [](GameObject& root) {
-        BuildCoinFly(root, 30, "coin", 48, 0.035f, 1.1f, 200);
-    });
+    Build::Register(paths::kCoinFlyB10,
+                    [](GameObject& root) { BuildCoinFly(root, 6, "coin_small", 24, 0.05f, 0.8f, 90); });
+    Build::Register(paths::kCoinFlyB50, [](GameObject& root) { BuildCoinFly(root, 14, "coin", 36, 0.04f, 0.9f, 140); });
+    Build::Register(paths::kCoinFlyBAll,
+                    [](GameObject& root) { BuildCoinFly(root, 30, "coin", 48, 0.035f, 1.1f, 200); });
 }

@@ -3,6 +3,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_PlayTamsel.h"
 
 namespace {
@@ -29,12 +30,12 @@ void Cs_MsgTip::SetText(const std::string& ShowWord, const std::string& _NO, con
 }
 
 void Cs_MsgTip::MyBTN_GO() {
-    if (Go_Mode == "GoLobby") Cs_PlayTamsel::ChangePlayFlow("PA_GoLobby");
+    if (Go_Mode == "GoLobby") Cs_PlayTamsel::EnterFlow(TableFlow::GoLobby);
     CloseMsgTip();
 }
 
 void Cs_MsgTip::MyBTN_OK() {
-    if (Go_Mode == "ShowAD") Cs_PlayTamsel::ChangePlayFlow("Pa_Ads_cnt01");
+    if (Go_Mode == "ShowAD") Cs_PlayTamsel::EnterFlow(TableFlow::Ads_cnt01);
     CloseMsgTip();
 }
 
@@ -42,4 +43,15 @@ void Cs_MsgTip::MyBTN_NO() { CloseMsgTip(); }
 
 void Cs_MsgTip::CloseMsgTip() {
     if (gameObject()) gameObject()->SetActive(false);
+}
+
+void Cs_MsgTip::ForEachWired(const Visit& visit) const {
+    visit("Tx_Note", Tx_Note);
+    visit("Tx_NoteLeft", Tx_NoteLeft);
+    visit("Tx_GO", Tx_GO);
+    visit("Tx_OK", Tx_OK);
+    visit("Tx_NO", Tx_NO);
+    visit("Btn_GO", Btn_GO);
+    visit("Btn_OK", Btn_OK);
+    visit("Btn_NO", Btn_NO);
 }

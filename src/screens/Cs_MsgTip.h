@@ -11,12 +11,14 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "util/Wired.h"
 
 class GameObject;
 class Text;
 
-class Cs_MsgTip : public Component {
+class Cs_MsgTip : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     Text* Tx_Note = nullptr;
     Text* Tx_NoteLeft = nullptr;
     Text* Tx_GO = nullptr;

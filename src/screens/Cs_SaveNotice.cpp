@@ -6,11 +6,11 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
-#include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 
 std::string Cs_SaveNotice::NoticeText() {
-    return GsData::LanguageMode != 0 ? "Progress is not being saved!\n\nThe game tries again\nat every change."
-                                     : "遊戲進度目前無法儲存！\n\n每次變更時會再試一次。";
+    return Lang("遊戲進度目前無法儲存！\n\n每次變更時會再試一次。",
+                "Progress is not being saved!\n\nThe game tries again\nat every change.");
 }
 
 bool Cs_SaveNotice::BoxShowsNotice() const { return !Tip->Tx_Note || Tip->Tx_Note->text == NoticeText(); }

@@ -16,6 +16,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
@@ -115,6 +116,6 @@ void Loading::StepAds() {
 
 void Loading::GoLobby() {
     AdNetAInfo::BannerCmd = "Load";
-    Templates::Instantiate(kLobbyPath);
+    Templates::Instantiate(paths::kLobby);
     Object::Destroy(gameObject());
 }

@@ -22,7 +22,6 @@ public:
     std::string Pa = "ad_01";
 
     static constexpr const char* kCreditKey = "Vorn_Credit";
-    static constexpr const char* kLobbyPath = "Prefabs/MyLobby";
     static constexpr int64_t kFreshCredit = 10000;
     static constexpr int64_t kLowestCredit = 100;
 

@@ -14,7 +14,9 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/MyTools.h"
 #include "util/Saturating.h"
 
@@ -82,8 +84,7 @@ void MyLobby::BTN_FreeCoins() {
 }
 
 void MyLobby::ShowNoAdNote() {
-    ShowMessage(GsData::LanguageMode != 0 ? "Sorry！No Ad Video. \n\nPlease try again later!"
-                                          : "目前無廣告!!\n\n並請開啟手機網路！");
+    ShowMessage(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry！No Ad Video. \n\nPlease try again later!"));
 }
 
 void MyLobby::ShowMessage(const std::string& text) {
@@ -108,6 +109,12 @@ void MyLobby::BTN_Down_Pollik() { Open(Url_Pollik); }
 void MyLobby::BTN_PlayVornFruit() {
     // Keep the lobby when the table cannot be built (the engine logs why),
     // rather than leave the player on an empty screen.
-    if (!Templates::Instantiate(GsData::LanguageMode != 0 ? kTablePathEn : kTablePath)) return;
+    if (!Templates::Instantiate(Lang(paths::kTable, paths::kTableEn))) return;
     Object::Destroy(gameObject());
+}
+
+void MyLobby::ForEachWired(const Visit& visit) const {
+    visit("Txt_MyCoins", Txt_MyCoins);
+    visit("MsgTip", MsgTip);
+    visit("Cs_Tip", Cs_Tip);
 }

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "util/Wired.h"
 
 class Cs_MsgTip;
 class GameObject;
 class Text;
 
-class MyLobby : public Component {
+class MyLobby : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     Text* Txt_MyCoins = nullptr;
     GameObject* MsgTip = nullptr;
     Cs_MsgTip* Cs_Tip = nullptr;
@@ -26,8 +28,6 @@ public:
     std::string Url_Pollik;
 
     static constexpr int64_t kFreeCoins = 3000;
-    static constexpr const char* kTablePath = "tamsel/Prefabs/Tasmel_UI";
-    static constexpr const char* kTablePathEn = "tamsel/Prefabs/Tasmel_UI_En";
 
     void Check_Ads_Coins();
     void BTN_FreeCoins();

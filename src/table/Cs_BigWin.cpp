@@ -30,3 +30,7 @@ void Cs_BigWin::Update() {
         NoScore += step;
     }
 }
+
+void Cs_BigWin::ForEachWired(const Visit& visit) const {
+    visit("Txt_Score", Txt_Score);
+}

@@ -7,11 +7,13 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "util/Wired.h"
 
 class Text;
 
-class Cs_BigWin : public Component {
+class Cs_BigWin : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     Text* Txt_Score = nullptr;
     int64_t NeedShowScore = 0;  // still to count
     int64_t NoScore = 0;        // counted so far

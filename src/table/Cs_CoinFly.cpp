@@ -62,3 +62,8 @@ void Cs_CoinFly::Update() {
         finished_ = true;
     }
 }
+
+void Cs_CoinFly::ForEachWired(const Visit& visit) const {
+    if (Coins.empty()) visit("Coins", nullptr);
+    for (const Image* c : Coins) visit("Coins", c);
+}

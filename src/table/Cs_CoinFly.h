@@ -10,11 +10,13 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "util/Wired.h"
 
 class Image;
 
-class Cs_CoinFly : public Component {
+class Cs_CoinFly : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     std::vector<Image*> Coins;
     Vector2 From{0, 114};      // reel window centre, relative to the screen centre
     Vector2 To{-187, -137};    // credit well

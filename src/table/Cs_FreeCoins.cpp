@@ -28,3 +28,8 @@ void Cs_FreeCoins::Fun_Btn_GetCoins() {
 }
 
 void Cs_FreeCoins::Fun_Btn_Close() { gameObject()->SetActive(false); }
+
+void Cs_FreeCoins::ForEachWired(const Visit& visit) const {
+    visit("Txt_FreeCoins", Txt_FreeCoins);
+    visit("Btn_GetCoins", Btn_GetCoins);
+}

@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "util/Wired.h"
 
 class GameObject;
 class Text;
 
-class Cs_FreeCoins : public Component {
+class Cs_FreeCoins : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     Text* Txt_FreeCoins = nullptr;
     GameObject* Btn_GetCoins = nullptr;
     int32_t Ads_mode = 1;  // the panel's own network alternation bit

@@ -12,16 +12,73 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
+#include "table/Cs_FreeCoins.h"
 #include "table/Cs_RollVorn.h"
 #include "util/Saturating.h"
 
-void Cs_PlayTamsel::ChangePlayFlow(const std::string& GoTo) {
+void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
     Log::Info(Play_Pa + "-->" + GoTo);
     Play_Pa = GoTo;
+}
+
+void Cs_PlayTamsel::EnterFlow(TableFlow::Name next) {
+    ChangePlayFlow(next);
+    if (live_) live_->OnEnter(next);
+}
+
+void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
+    if (state == TableFlow::Init) {
+        DestroyFlyCoin();
+        Stamp();
+    } else if (state == TableFlow::Play || state == TableFlow::ShowWin || state == TableFlow::DelayShowAds ||
+               state == TableFlow::WaitAD || state == TableFlow::ExitGame) {
+        Stamp();  // the state's delay or bounded wait runs from here
+    } else if (state == TableFlow::Roll) {
+        if (BTN_Spin) BTN_Spin->gameObject()->SetActive(false);
+        if (BTN_Stop) {
+            BTN_Stop->gameObject()->SetActive(true);
+            BTN_Stop->interactable = true;
+        }
+        // The bet and the win it bought are saved together, so no moment
+        // exists at which the bet is stored as taken and the win is nowhere.
+        StoreCredit();
+        PlayRoll(RollRuning, true);
+    } else if (state == TableFlow::WaitCompare) {
+        // No stamp: from the double-coins offer the auto-play delay still
+        // runs from the reels' stop.
+        ShowCompareButtons(true);
+        NeedAddScore = Vorn_Data::WinScore;
+    } else if (state == TableFlow::Compare) {
+        // The offer goes with the win the compare game takes over.
+        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        CompareUI = Templates::Instantiate(paths::kCompare, gameObject());
+        DestroyFlyCoin();
+        DestroyBigWin();
+    } else if (state == TableFlow::AddCoin) {
+        // The win is taken: an offer still on screen would double a win that
+        // is already counting in. The compare and take buttons stay until
+        // "PA_Init" hides them.
+        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        Stamp();
+        NeedAddScore = Vorn_Data::WinScore;
+    } else if (state == TableFlow::Ads_cnt02) {
+        if (WaitUI) WaitUI->SetActive(true);
+    } else if (state == TableFlow::Ads_cnt) {
+        const std::string count = std::to_string(Ads_NeedCnt);
+        ShowMsg(Lang("Spin " + count + "次!\n\n+ 5000", "Spin " + count + " Complete!\n\n+ 5000"), "", "", "GO",
+                "ShowAD");
+        if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
+    } else if (state == TableFlow::GoLobby01) {
+        Stamp();
+        if (LoadWaitUI) LoadWaitUI->SetActive(true);
+    }
+    // "Pa_Ads_cnt01" and "PA_GoLobby" act in their first frame.
 }
 
 int32_t Cs_PlayTamsel::CkeckRoll_OK() const {
@@ -32,8 +89,6 @@ int32_t Cs_PlayTamsel::CkeckRoll_OK() const {
     return n;
 }
 
-const char* Cs_PlayTamsel::Lang(const char* zh, const char* en) { return GsData::LanguageMode == 0 ? zh : en; }
-
 int64_t Cs_PlayTamsel::CreditInStore() const {
     // A count-up only moves coins from the win into the credit: until it ends
     // the store keeps both as they were when it started.
@@ -42,18 +97,20 @@ int64_t Cs_PlayTamsel::CreditInStore() const {
 }
 
 int64_t Cs_PlayTamsel::OwedInStore() const {
-    const std::string& s = Play_Pa;
-    if (s == "PA_Compare") {
+    const TableFlow::Name s = Play_Pa;
+    if (s == TableFlow::Compare) {
         // The compare game records the same sum itself when it changes it.
         const Cs_VornCompare* game = Cs_VornCompare::Live();
         return game ? game->OwedStake() : Vorn_Data::WinScore;
     }
-    const bool owed = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
-                      CountRunning();
+    const bool owed = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds ||
+                      s == TableFlow::WaitCompare || CountRunning();
     return owed ? Vorn_Data::WinScore : 0;
 }
 
-bool Cs_PlayTamsel::CountRunning() const { return Play_Pa == "PA_AddCoin" && NeedAddScore > 0; }
+bool Cs_PlayTamsel::CountRunning() const {
+    return Play_Pa == TableFlow::AddCoin && NeedAddScore > 0;
+}
 
 void Cs_PlayTamsel::StoreCredit() {
     storedCredit_ = CreditInStore();
@@ -105,7 +162,7 @@ void Cs_PlayTamsel::Start() {
     if (Txt_WinScore) Txt_WinScore->text = "0";
     if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(false);
-    ChangePlayFlow("PA_Init");
+    EnterFlow(TableFlow::Init);
 }
 
 void Cs_PlayTamsel::OnDestroy() {
@@ -119,7 +176,7 @@ void Cs_PlayTamsel::GoLobby() {
     // the lobby and the next table start from the credit the table had.
     GsData::MyCoins = Vorn_Data::MyCoins;
     StoreCredit();
-    Templates::Instantiate("Prefabs/MyLobby");
+    Templates::Instantiate(paths::kLobby);
     Object::Destroy(gameObject());
 }
 
@@ -166,7 +223,43 @@ void Cs_PlayTamsel::ShowMsg(const std::string& text, const std::string& no, cons
 
 bool Cs_PlayTamsel::MsgOpen() const { return MsgTip && MsgTip->activeSelf(); }
 
+void Cs_PlayTamsel::PlayRoll(const AudioClip* clip, bool loop) {
+    if (!Roll_Audio) return;
+    Roll_Audio->clip = clip;
+    Roll_Audio->loop = loop;
+    Roll_Audio->Play();
+}
+
 void Cs_PlayTamsel::SetAuto(bool on) {
     IsAutoPlay = on;
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(on);
+}
+
+void Cs_PlayTamsel::ForEachWired(const Visit& visit) const {
+    for (const Sprite* s : Roll_Tx) visit("Roll_Tx", s);
+    for (const Cs_RollVorn* c : Cs_Roll) visit("Cs_Roll", c);
+    visit("PayTableUI", PayTableUI);
+    visit("Txt_TotalBet", Txt_TotalBet);
+    visit("Txt_Credit", Txt_Credit);
+    visit("Txt_WinScore", Txt_WinScore);
+    visit("Txt_AdsCnt", Txt_AdsCnt);
+    visit("Txt_GameTip", Txt_GameTip);
+    visit("BTN_Spin", BTN_Spin);
+    visit("BTN_Stop", BTN_Stop);
+    visit("BTN_Compare", BTN_Compare);
+    visit("BTN_AddSCore", BTN_AddSCore);
+    visit("Img_IsAuto", Img_IsAuto);
+    visit("MyBTN_SoundOff", MyBTN_SoundOff);
+    for (const Sprite* s : Sound_Tx) visit("Sound_Tx", s);
+    visit("WaitUI", WaitUI);
+    visit("LoadWaitUI", LoadWaitUI);
+    visit("Button", Button);
+    visit("RollRuning", RollRuning);
+    visit("RollStop", RollStop);
+    visit("Roll_Win", Roll_Win);
+    visit("AddCoin", AddCoin);
+    visit("MsgTip", MsgTip);
+    visit("Js_Tip", Js_Tip);
+    visit("cs_freecoins", cs_freecoins);
+    visit("BTN_GameQuit", BTN_GameQuit);
 }

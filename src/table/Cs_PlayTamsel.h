@@ -1,7 +1,7 @@
 // Cs_PlayTamsel: the slot table's controller. It owns the table's play flow
-// (the static state Play_Pa, moved only through ChangePlayFlow and examined
-// once per frame), the bet and control buttons, the win presentation and the
-// table's ad requests.
+// (the static state Play_Pa, moved only through EnterFlow, which does what
+// entering each state means, and examined once per frame), the bet and
+// control buttons, the win presentation and the table's ad requests.
 //
 // Files: Cs_PlayTamsel.cpp (set-up, flow state, lobby exit, credit store),
 // Cs_PlayTamsel_Flow.cpp (per-frame dispatch and ad-purpose rewards),
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "slot_core/GameNames.h"
+#include "util/Wired.h"
 
 class AudioClip;
 class AudioSource;
@@ -27,11 +29,12 @@ class Image;
 class Sprite;
 class Text;
 
-class Cs_PlayTamsel : public Component {
+class Cs_PlayTamsel : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     // Current flow state; "" until the first table starts. Static, so it
     // outlives a table; every new table sets "PA_Init" before its first frame.
-    static inline std::string Play_Pa = "";
+    static inline TableFlow::Name Play_Pa = TableFlow::None;
     // The table on show, from its creation until its destruction; null otherwise.
     static Cs_PlayTamsel* Live() { return live_; }
 
@@ -83,8 +86,12 @@ public:
     // so an ad that fails to show or never reports its end cannot trap the table.
     static constexpr float kAdWaitLimit = 5.0f;
 
-    // Logs "old-->new" and moves the flow.
-    static void ChangePlayFlow(const std::string& GoTo);
+    // Logs "old-->new" and moves the flow, nothing else; tests use it to
+    // put the table in a state. The game moves the flow through EnterFlow.
+    static void ChangePlayFlow(TableFlow::Name GoTo);
+    // Moves the flow and, with a table on show, performs the new state's
+    // entry actions (the one place they are kept).
+    static void EnterFlow(TableFlow::Name next);
     // Number of the nine cells that have stopped.
     int32_t CkeckRoll_OK() const;
 
@@ -129,9 +136,6 @@ public:
     // The compare game is open over the table.
     bool CompareOpen() const;
 
-    // Texts in the current language.
-    static const char* Lang(const char* zh, const char* en);
-
     // The network choice shared by every ad request: when both networks have
     // the kind ready the bit alternates them (not 0: network A, then 0; 0:
     // network B, then 1); otherwise whichever has one. True if one was asked for.
@@ -160,6 +164,9 @@ private:
                  const std::string& mode);
     bool MsgOpen() const;
     void SetAuto(bool on);
+    void PlayRoll(const AudioClip* clip, bool loop);
+    // What entering a state means, whichever state or button moved the flow.
+    void OnEnter(TableFlow::Name state);
 
     // Per-frame flow, one function per state.
     void Flow_Init();

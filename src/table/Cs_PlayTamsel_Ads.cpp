@@ -3,6 +3,7 @@
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBAgent.h"
 #include "ads/Ads.h"
+#include "slot_core/Lang.h"
 #include "table/Cs_PlayTamsel.h"
 
 bool Cs_PlayTamsel::NetAReady(AdKind kind) {

@@ -6,16 +6,16 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
-#include "platform/Templates.h"
 #include "platform/UI.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/Vorn_Data.h"
-#include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
 
 void Cs_PlayTamsel::Fun_BTN_Spin() {
-    if (Play_Pa != "PA_Play") return;
+    if (Play_Pa != TableFlow::Play) return;
     if (Vorn_Data::MyCoins >= Vorn_Data::TotalBet) {
         Vorn_Data::MyCoins -= Vorn_Data::TotalBet;
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
@@ -24,20 +24,7 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
         for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
             if (Cs_Roll[i]) Cs_Roll[i]->Go(Vorn_Data::Roll_Frame[i]);
         }
-        if (BTN_Spin) BTN_Spin->gameObject()->SetActive(false);
-        if (BTN_Stop) {
-            BTN_Stop->gameObject()->SetActive(true);
-            BTN_Stop->interactable = true;
-        }
-        ChangePlayFlow("PA_Roll");
-        // The bet and the win it bought are saved together, so no moment
-        // exists at which the bet is stored as taken and the win is nowhere.
-        StoreCredit();
-        if (Roll_Audio) {
-            Roll_Audio->clip = RollRuning;
-            Roll_Audio->loop = true;
-            Roll_Audio->Play();
-        }
+        EnterFlow(TableFlow::Roll);
     } else if (AdNetAInfo::IsVideoLoaded == "Yes") {
         // Too little credit: offer network A's rewarded video if one is loaded.
         // It is the table's own offer, so it pays the table's free coins; left
@@ -48,7 +35,7 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
 }
 
 void Cs_PlayTamsel::Fun_BTN_Stop() {
-    if (Play_Pa != "PA_Roll") return;
+    if (Play_Pa != TableFlow::Roll) return;
     for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
         if (Cs_Roll[i] && Cs_Roll[i]->Roll_Cnt >= 1) Cs_Roll[i]->Roll_Cnt = 1;
     }
@@ -56,7 +43,7 @@ void Cs_PlayTamsel::Fun_BTN_Stop() {
 }
 
 void Cs_PlayTamsel::Fun_BTN_BetMax() {
-    if (Play_Pa != "PA_Play") return;
+    if (Play_Pa != TableFlow::Play) return;
     RaiseBetMax();
     Vorn_Data::TotalBet = Vorn_Data::BetMax;
     if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
@@ -64,7 +51,7 @@ void Cs_PlayTamsel::Fun_BTN_BetMax() {
 }
 
 void Cs_PlayTamsel::Fun_BTN_BetAdd() {
-    if (Play_Pa != "PA_Play") return;
+    if (Play_Pa != TableFlow::Play) return;
     RaiseBetMax();
     if (Vorn_Data::TotalBet < Vorn_Data::BetMax) Vorn_Data::TotalBet = 2 * Vorn_Data::TotalBet;
     if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
@@ -72,7 +59,7 @@ void Cs_PlayTamsel::Fun_BTN_BetAdd() {
 }
 
 void Cs_PlayTamsel::Fun_BTN_BetSub() {
-    if (Play_Pa != "PA_Play") return;
+    if (Play_Pa != TableFlow::Play) return;
     if (Vorn_Data::TotalBet > Vorn_Data::OneBet) Vorn_Data::TotalBet = Vorn_Data::TotalBet / 2;
     if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
     Click();
@@ -80,7 +67,7 @@ void Cs_PlayTamsel::Fun_BTN_BetSub() {
 
 void Cs_PlayTamsel::Fun_BTN_AutoPlay() {
     SetAuto(!IsAutoPlay);
-    if (IsAutoPlay && Play_Pa == "PA_Play") Fun_BTN_Spin();
+    if (IsAutoPlay && Play_Pa == TableFlow::Play) Fun_BTN_Spin();
 }
 
 void Cs_PlayTamsel::Fun_BTN_PayTable() {
@@ -90,24 +77,15 @@ void Cs_PlayTamsel::Fun_BTN_PayTable() {
 }
 
 void Cs_PlayTamsel::Fun_BTN_Compare() {
-    if (Play_Pa != "PA_WaitCompare") return;
-    if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
-    ChangePlayFlow("PA_Compare");
-    CompareUI = Templates::Instantiate("Tamsel/Prefabs/CompareUI01", gameObject());
-    DestroyFlyCoin();
-    DestroyBigWin();
+    if (Play_Pa != TableFlow::WaitCompare) return;
+    EnterFlow(TableFlow::Compare);
 }
 
 void Cs_PlayTamsel::Fun_BTN_AddScore() {
-    if (Play_Pa == "PA_WaitCompare") {
-        // The offer goes with the take: a doubling must not land on a win that
-        // is already counting in.
-        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
-        ChangePlayFlow("PA_AddCoin");
-    } else if (Play_Pa == "PA_Compare" && !CompareOpen()) {
-        // Only when no compare game runs (it could not be opened): taking the
-        // old win while one plays on would pay the stake twice.
-        ChangePlayFlow("PA_AddCoin");
+    // In "PA_Compare" only when no compare game runs (it could not be
+    // opened): taking the old win while one plays on would pay the stake twice.
+    if (Play_Pa == TableFlow::WaitCompare || (Play_Pa == TableFlow::Compare && !CompareOpen())) {
+        EnterFlow(TableFlow::AddCoin);
     }
 }
 
@@ -124,7 +102,7 @@ void Cs_PlayTamsel::Fun_Btn_SoundOff() {
 void Cs_PlayTamsel::Fun_Btn_GameQuit() {
     // Only while waiting for a spin: then nothing is spinning, waiting or
     // counting, and the credit handed to the lobby is the whole credit.
-    if (Play_Pa != "PA_Play") return;
+    if (Play_Pa != TableFlow::Play) return;
     GsData::MyCoins = Vorn_Data::MyCoins;
     StoreCredit();
     ShowMsg(Lang("是否返回選單？", "Black To Menu?"), Lang("否", "No"), Lang("是", "Yes"), "", "GoLobby");

@@ -13,7 +13,9 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
@@ -23,43 +25,43 @@
 #include "util/Saturating.h"
 
 void Cs_PlayTamsel::Update() {
-    const std::string& s = Play_Pa;
-    if (s == "PA_Init") {
+    const TableFlow::Name s = Play_Pa;
+    if (s == TableFlow::Init) {
         Flow_Init();
-    } else if (s == "PA_Play") {
+    } else if (s == TableFlow::Play) {
         Flow_Play();
-    } else if (s == "PA_Roll") {
+    } else if (s == TableFlow::Roll) {
         Flow_Roll();
-    } else if (s == "PA_ShowWin") {
+    } else if (s == TableFlow::ShowWin) {
         Flow_ShowWin();
-    } else if (s == "Pa_DelayShowAds") {
+    } else if (s == TableFlow::DelayShowAds) {
         Flow_DelayShowAds();
-    } else if (s == "PA_WaitCompare") {
+    } else if (s == TableFlow::WaitCompare) {
         Flow_WaitCompare();
-    } else if (s == "PA_Compare") {
+    } else if (s == TableFlow::Compare) {
         Flow_Compare();
-    } else if (s == "PA_AddCoin") {
+    } else if (s == TableFlow::AddCoin) {
         Flow_AddCoin();
-    } else if (s == "PA_Ads_cnt02") {
+    } else if (s == TableFlow::Ads_cnt02) {
         Flow_Ads_cnt02();
-    } else if (s == "PA_WaitAD") {
+    } else if (s == TableFlow::WaitAD) {
         Flow_WaitAD();
-    } else if (s == "PA_Ads_cnt") {
+    } else if (s == TableFlow::Ads_cnt) {
         Flow_Ads_cnt();
-    } else if (s == "Pa_Ads_cnt01") {
+    } else if (s == TableFlow::Ads_cnt01) {
         Flow_Ads_cnt01();
-    } else if (s == "PA_GoLobby") {
+    } else if (s == TableFlow::GoLobby) {
         Flow_GoLobby();
-    } else if (s == "PA_GoLobby01") {
+    } else if (s == TableFlow::GoLobby01) {
         Flow_GoLobby01();
-    } else if (s == "ExitGame") {
+    } else if (s == TableFlow::ExitGame) {
         Flow_ExitGame();
     }
     // Any other value does nothing.
     if (!IsLive()) return;  // left for the lobby this frame
     AdPurposeRewards();
     KeepCoinsStored();
-    if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == "PA_Play";
+    if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == TableFlow::Play;
 }
 
 void Cs_PlayTamsel::KeepCoinsStored() {
@@ -90,10 +92,9 @@ void Cs_PlayTamsel::Flow_Init() {
         StoreCredit();
         // The player sees the bonus at once, not only after the next spin.
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
-        if (WaitUI) WaitUI->SetActive(true);
-        ChangePlayFlow("PA_Ads_cnt02");
+        EnterFlow(TableFlow::Ads_cnt02);
     } else {
-        ChangePlayFlow("PA_Play");
+        EnterFlow(TableFlow::Play);
         PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
         PlayerPrefs::Save();
     }
@@ -118,69 +119,50 @@ void Cs_PlayTamsel::Flow_Roll() {
     if (CkeckRoll_OK() != 9) return;
     if (Roll_Audio) Roll_Audio->Stop();
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
-    std::string next;
-    const AudioClip* clip = nullptr;
     if (Vorn_Data::WinScore < 1) {
-        clip = RollStop;
-        next = "PA_Init";
-    } else {
-        clip = Roll_Win;
-        Set_FlyCoin();
-        ShowWinBox();
-        Stamp();
-        if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了 !!", "You Win !!");
-        if (Vorn_Data::IsBigWin) {
-            DestroyBigWin();
-            bigwin = Templates::Instantiate(
-                Vorn_Data::WinScore >= 50000 ? "Tamsel/Prefabs/BigWin02" : "Tamsel/Prefabs/BigWin03", gameObject());
-            if (bigwin) {
-                if (auto* counter = bigwin->GetComponentInChildren<Cs_BigWin>()) {
-                    counter->NeedShowScore = Vorn_Data::WinScore;
-                }
+        EnterFlow(TableFlow::Init);
+        PlayRoll(RollStop, false);
+        return;
+    }
+    Set_FlyCoin();
+    ShowWinBox();
+    if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了 !!", "You Win !!");
+    if (Vorn_Data::IsBigWin) {
+        DestroyBigWin();
+        bigwin =
+            Templates::Instantiate(Vorn_Data::WinScore >= 50000 ? paths::kBigWin02 : paths::kBigWin03, gameObject());
+        if (bigwin) {
+            if (auto* counter = bigwin->GetComponentInChildren<Cs_BigWin>()) {
+                counter->NeedShowScore = Vorn_Data::WinScore;
             }
-            next = "PA_ShowWin";
-        } else if (!IsAutoPlay && Random::Range(0, 100) <= 9) {
-            ChangePlayFlow("Pa_DelayShowAds");
-            Stamp();
-            return;
-        } else {
-            next = "PA_ShowWin";
         }
+    } else if (!IsAutoPlay && Random::Range(0, 100) <= 9) {
+        EnterFlow(TableFlow::DelayShowAds);  // the offer path starts no win sound
+        return;
     }
-    ChangePlayFlow(next);
-    if (Roll_Audio) {
-        Roll_Audio->clip = clip;
-        Roll_Audio->loop = false;
-        Roll_Audio->Play();
-    }
+    EnterFlow(TableFlow::ShowWin);
+    PlayRoll(Roll_Win, false);
 }
 
 void Cs_PlayTamsel::Flow_ShowWin() {
     if (!Since(1.5f)) return;
     if (Vorn_Data::WinScore <= 100000) {
-        ChangePlayFlow("PA_WaitCompare");
-        ShowCompareButtons(true);
+        Stamp();  // auto-play takes the win 1.5 s from here
+        EnterFlow(TableFlow::WaitCompare);
     } else {
-        ChangePlayFlow("PA_AddCoin");
+        EnterFlow(TableFlow::AddCoin);
     }
-    Stamp();
-    NeedAddScore = Vorn_Data::WinScore;
 }
 
 void Cs_PlayTamsel::Flow_DelayShowAds() {
     if (!Since(1.0f)) return;
     if (cs_freecoins) cs_freecoins->Set_FreeCoins(Vorn_Data::WinScore);
-    ShowCompareButtons(true);
-    ChangePlayFlow("PA_WaitCompare");
-    NeedAddScore = Vorn_Data::WinScore;
+    EnterFlow(TableFlow::WaitCompare);
 }
 
 void Cs_PlayTamsel::Flow_WaitCompare() {
     if (!IsAutoPlay || !Since(1.5f)) return;
-    // The win is taken: an offer still on screen would double a win that is
-    // already counting in.
-    if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
-    ChangePlayFlow("PA_AddCoin");
+    EnterFlow(TableFlow::AddCoin);
 }
 
 void Cs_PlayTamsel::Flow_Compare() {
@@ -190,26 +172,18 @@ void Cs_PlayTamsel::Flow_Compare() {
     ShowCompareButtons(false);
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
     NeedAddScore = Vorn_Data::WinScore;
-    ChangePlayFlow(Vorn_Data::WinScore < 1 ? "PA_Init" : "PA_AddCoin");
+    EnterFlow(Vorn_Data::WinScore < 1 ? TableFlow::Init : TableFlow::AddCoin);
 }
 
 void Cs_PlayTamsel::Flow_AddCoin() {
     if (!AddScore()) return;
-    DestroyFlyCoin();
-    ChangePlayFlow("PA_Init");
-    Stamp();
+    EnterFlow(TableFlow::Init);
 }
 
 void Cs_PlayTamsel::Flow_Ads_cnt02() {
     if (!Since(2.0f)) return;
     if (WaitUI) WaitUI->SetActive(false);
-    if (ShowAppAds()) {
-        ChangePlayFlow("PA_WaitAD");
-        Stamp();  // starts the bounded wait
-    } else {
-        ChangePlayFlow("PA_Play");
-        Stamp();
-    }
+    EnterFlow(ShowAppAds() ? TableFlow::WaitAD : TableFlow::Play);
     Ads_cnt = Ads_NeedCnt;
     PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
     PlayerPrefs::Save();
@@ -230,23 +204,18 @@ void Cs_PlayTamsel::Flow_WaitAD() {
         // The ad failed to show or never reported its end: go on as if skipped.
         Log::Info("PA_WaitAD: no end of the interstitial reported, going on");
     }
-    const std::string count = std::to_string(Ads_NeedCnt);
-    ShowMsg(GsData::LanguageMode == 0 ? "Spin " + count + "次!\n\n+ 5000" : "Spin " + count + " Complete!\n\n+ 5000", "",
-            "", "GO", "ShowAD");
-    if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
-    ChangePlayFlow("PA_Ads_cnt");
+    EnterFlow(TableFlow::Ads_cnt);
 }
 
 void Cs_PlayTamsel::Flow_Ads_cnt() {
     // Waits for the note's OK. A reward paid meanwhile shows its own message in
     // the same box; once that is closed the note is gone, so play goes on as
     // if it had been confirmed rather than waiting for a button nobody sees.
-    if (MsgTip && !MsgTip->activeSelf()) ChangePlayFlow("Pa_Ads_cnt01");
+    if (MsgTip && !MsgTip->activeSelf()) EnterFlow(TableFlow::Ads_cnt01);
 }
 
 void Cs_PlayTamsel::Flow_Ads_cnt01() {
-    Stamp();
-    ChangePlayFlow("PA_Play");
+    EnterFlow(TableFlow::Play);
 }
 
 void Cs_PlayTamsel::Flow_GoLobby() {
@@ -256,17 +225,14 @@ void Cs_PlayTamsel::Flow_GoLobby() {
         GoLobby();
         return;
     }
-    ChangePlayFlow("PA_GoLobby01");
-    Stamp();
-    if (LoadWaitUI) LoadWaitUI->SetActive(true);
+    EnterFlow(TableFlow::GoLobby01);
 }
 
 void Cs_PlayTamsel::Flow_GoLobby01() {
     if (!Since(1.5f)) return;
     if (NetBReady(AdKind::Interstitial)) {
         Ads::MyAdNetB->ShowAd();
-        ChangePlayFlow("ExitGame");
-        Stamp();  // starts the bounded wait
+        EnterFlow(TableFlow::ExitGame);
     } else {
         GoLobby();
     }
@@ -314,7 +280,7 @@ void Cs_PlayTamsel::AdPurposeRewards() {
         } else {
             return;
         }
-        if (Play_Pa == "PA_AddCoin") {
+        if (Play_Pa == TableFlow::AddCoin) {
             // Part of the win is already in the credit: add the second half on
             // top of what is left instead of counting the whole doubled win again.
             NeedAddScore = SaturatingAdd(NeedAddScore, Vorn_Data::WinScore);

@@ -8,6 +8,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "slot_core/CountUp.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
@@ -45,9 +46,9 @@ bool Cs_PlayTamsel::AddScore() {
 }
 
 const char* Cs_PlayTamsel::FlyCoinPath(int64_t winScore) {
-    if (winScore <= 499) return "Tamsel/Prefabs/Jp_CoinFly_B10";
-    if (winScore <= 4999) return "Tamsel/Prefabs/Jp_CoinFly_B50";
-    return "Tamsel/Prefabs/Jp_CoinFly_BAll";
+    if (winScore <= 499) return paths::kCoinFlyB10;
+    if (winScore <= 4999) return paths::kCoinFlyB50;
+    return paths::kCoinFlyBAll;
 }
 
 void Cs_PlayTamsel::Set_FlyCoin() {

@@ -105,3 +105,10 @@ void Cs_RollVorn::SetStripY(float y) {
 void Cs_RollVorn::ShowOn(int image, const Sprite* sprite) {
     if (Image* img = Roll_Img[static_cast<size_t>(image)]) img->sprite = sprite;
 }
+
+void Cs_RollVorn::ForEachWired(const Visit& visit) const {
+    visit("Roll", Roll);
+    for (const Image* i : Roll_Img) visit("Roll_Img", i);
+    visit("Roll_Box", Roll_Box);
+    visit("Roll_BoxBG", Roll_BoxBG);
+}

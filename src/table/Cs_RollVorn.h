@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "util/Wired.h"
 
 class Image;
 class Sprite;
 
-class Cs_RollVorn : public Component {
+class Cs_RollVorn : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     // Symbol pictures, two per symbol: 2*s plain, 2*s+1 highlighted.
     std::vector<const Sprite*> Roll_Tx;
     int32_t Roll_Cnt = 0;   // fast shifts still to run

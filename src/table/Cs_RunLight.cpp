@@ -34,3 +34,9 @@ void Cs_RunLight::Update() {
     if (R_inx01 == kLamps) R_inx01 = 0;
     Light(R_inx01, 1, 0.5f);
 }
+
+void Cs_RunLight::ForEachWired(const Visit& visit) const {
+    if (R_Light.size() < static_cast<size_t>(kLamps)) visit("R_Light", nullptr);
+    for (const Image* l : R_Light) visit("R_Light", l);
+    for (const Sprite* s : Tx_Spr) visit("Tx_Spr", s);
+}

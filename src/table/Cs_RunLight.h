@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "util/Wired.h"
 
 class Image;
 class Sprite;
 
-class Cs_RunLight : public Component {
+class Cs_RunLight : public Component, public Wired {
 public:
+    void ForEachWired(const Visit& visit) const override;
     static constexpr int32_t kLamps = 24;
     static constexpr float kStepSeconds = 0.05f;
 

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/Templates.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
@@ -64,7 +65,7 @@ protected:
         Vorn_Data::WinScore = stake;
         table = Build::Object(nullptr, "TableStandIn");
         Build::AsScreen(*table);
-        screen = h.Instantiate(kCompareTemplatePath, table);
+        screen = h.Instantiate(paths::kCompare, table);
         ASSERT_NE(screen, nullptr);
         game = screen->GetComponent<Cs_VornCompare>();
         ASSERT_NE(game, nullptr);
@@ -82,10 +83,11 @@ protected:
 
     // Runs until the turn is over: back waiting for a pick, or out of stake.
     bool FinishTurn() {
-        return h.RunUntil([&] { return game->PlayFlow_B == "PB_Play" || game->PlayFlow_B == "PB_Over"; }, 3000);
+        return h.RunUntil(
+            [&] { return game->PlayFlow_B == CompareFlow::Play || game->PlayFlow_B == CompareFlow::Over; }, 3000);
     }
 
-    bool RunToState(const std::string& state) {
+    bool RunToState(CompareFlow::Name state) {
         return h.RunUntil([&] { return game->PlayFlow_B == state; }, 3000);
     }
 

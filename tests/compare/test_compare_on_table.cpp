@@ -7,6 +7,7 @@
 #include "backend/headless/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/CompareTemplate.h"
+#include "slot_core/GameNames.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -31,14 +32,15 @@ protected:
     }
 
     bool TurnOver(Cs_VornCompare* c) {
-        return h.RunUntil([c] { return c->PlayFlow_B == "PB_Play" || c->PlayFlow_B == "PB_Over"; }, 3000);
+        return h.RunUntil([c] { return c->PlayFlow_B == CompareFlow::Play || c->PlayFlow_B == CompareFlow::Over; },
+                          3000);
     }
 };
 
 TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     Open();
     ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_EQ(Vorn_Data::WinScore, 100);
     const int64_t before = Vorn_Data::MyCoins;
 
@@ -47,7 +49,7 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     Cs_VornCompare* c = Compare();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->gameObject()->parent(), root) << "a child of the table";
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Compare");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Compare);
 
     // Nothing of the table can be reached while the compare game is open.
     for (const char* name : {"BTN_Spin", "BTN_GameQuit", "BTN_BetAdd", "BTN_AutoPlay", "BTN_AddSCore", "BTN_Compare"}) {
@@ -56,7 +58,7 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     for (const char* key : {"Space", "Up", "Down", "M", "A", "P", "S", "Enter"}) {
         EXPECT_EQ(Shortcuts::Handle(key), "") << key;
     }
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Compare");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Compare);
 
     ASSERT_TRUE(Pick("BTN_Slt", {1, 6, 7, 2, 50}));
     ASSERT_TRUE(TurnOver(c));
@@ -66,7 +68,7 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     // Escape means the compare game's own exit, not the table's quit.
     ASSERT_EQ(Shortcuts::Handle("Escape"), "BTN_Exit");
 
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Compare(), nullptr);
     EXPECT_FALSE(Vorn_Data::Conpare_OK) << "consumed by the table";
     EXPECT_EQ(Vorn_Data::MyCoins, before + 400);
@@ -95,7 +97,7 @@ TEST_F(CompareOnTable, EveryTurnsOutcomeIsStoredInTheFrameItIsShown) {
             GameObject* ahead = Build::Object(nullptr, "AheadOfTheTable");
             Open();
             ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
-            ASSERT_TRUE(RunTo("PA_WaitCompare"));
+            ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
             ASSERT_TRUE(h.Press("BTN_Compare"));
             h.Frame();
             Cs_VornCompare* game = Compare();
@@ -109,8 +111,10 @@ TEST_F(CompareOnTable, EveryTurnsOutcomeIsStoredInTheFrameItIsShown) {
             } else {
                 ASSERT_TRUE(Pick("BTN_Slt", c.draws));
             }
-            ASSERT_EQ(game->PlayFlow_B, "PB_Rolling");
-            auto turnOver = [game] { return game->PlayFlow_B == "PB_Play" || game->PlayFlow_B == "PB_Over"; };
+            ASSERT_EQ(game->PlayFlow_B, CompareFlow::Rolling);
+            auto turnOver = [game] {
+                return game->PlayFlow_B == CompareFlow::Play || game->PlayFlow_B == CompareFlow::Over;
+            };
             for (int frame = 0; frame < 2000 && !turnOver(); ++frame) {
                 h.Frame();
                 const auto stored = CoinInvariant::FromSaved(h.store().Saved());
@@ -125,7 +129,7 @@ TEST_F(CompareOnTable, EveryTurnsOutcomeIsStoredInTheFrameItIsShown) {
 TEST_F(CompareOnTable, LostCompareCreditsNothing) {
     Open();
     ASSERT_TRUE(Spin(table_test::kTopLychees, 50));
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     const int64_t before = Vorn_Data::MyCoins;
     ASSERT_TRUE(h.Press("BTN_Compare"));
     h.Frame();
@@ -133,9 +137,9 @@ TEST_F(CompareOnTable, LostCompareCreditsNothing) {
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(Pick("BTN_Slt02", {8, 1, 2, 3, 50}));
     ASSERT_TRUE(TurnOver(c));
-    ASSERT_EQ(c->PlayFlow_B, "PB_Over");
+    ASSERT_EQ(c->PlayFlow_B, CompareFlow::Over);
     ASSERT_TRUE(h.Press("BTN_Exit"));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Vorn_Data::MyCoins, before);
 }
 

@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
+#include "compare/CompareFixture.h"
 #include "compare/LineRates.h"
 #include "platform/Audio.h"
 #include "platform/UI.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_RollVorn.h"
-#include "compare/CompareFixture.h"
 
 using compare_test::CompareFixture;
 
@@ -52,7 +53,7 @@ TEST_F(CompareScreen, FirstFrameMovesNothingToIniToPlayWithPicksEnabled) {
     ASSERT_GE(flow.size(), 2u) << h.LogTail();
     EXPECT_EQ(flow[0], "Nothing-->PB_Ini");
     EXPECT_EQ(flow[1], "PB_Ini-->PB_Play");
-    EXPECT_EQ(game->PlayFlow_B, "PB_Play");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::Play);
     for (::Button* b : {game->BTN_Slt, game->BTN_Slt01, game->BTN_Slt02}) EXPECT_TRUE(b->interactable);
     for (Image* marker : game->Img_Slt) EXPECT_FALSE(marker->gameObject()->activeSelf());
     EXPECT_FALSE(Vorn_Data::Conpare_OK);
@@ -76,7 +77,7 @@ TEST_F(CompareScreen, EachPickShowsItsMarkerDrawsFourSymbolsAndStartsEveryCell) 
         ASSERT_TRUE(Pick(c.pick, c.draws));
         EXPECT_EQ(game->Roll_Type, c.expected);
         EXPECT_EQ(game->Slt_type, c.pick + 1);
-        EXPECT_EQ(game->PlayFlow_B, "PB_Rolling");
+        EXPECT_EQ(game->PlayFlow_B, CompareFlow::Rolling);
         EXPECT_EQ(Label("Txt_Tip"), "Lucky Go !");
         for (int k = 0; k < 3; ++k) EXPECT_EQ(game->Img_Slt[k]->gameObject()->activeSelf(), k == c.pick);
         for (size_t i = 0; i < 4; ++i) {
@@ -96,11 +97,11 @@ TEST_F(CompareScreen, TurnWaitsUntilAllFourCellsHaveStopped) {
     // Cells stop 101, 117, 133 and 149 fixed steps after Go.
     h.FixedSteps(148);
     EXPECT_EQ(game->CkeckRoll_OK(), 3);
-    EXPECT_EQ(game->PlayFlow_B, "PB_Rolling");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::Rolling);
     EXPECT_EQ(Vorn_Data::WinScore, 100);
     h.FixedSteps(1);
     EXPECT_EQ(game->CkeckRoll_OK(), 4);
-    EXPECT_EQ(game->PlayFlow_B, "PB_AddScore");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::AddScore);
 }
 
 TEST_F(CompareScreen, PickIsRefusedUnlessTheFlowWaitsForOne) {
@@ -111,17 +112,17 @@ TEST_F(CompareScreen, PickIsRefusedUnlessTheFlowWaitsForOne) {
 
     // While spinning, and later while counting, a pick would restart the turn.
     Pick(1, {8, 0, 0, 0, 50});
-    EXPECT_EQ(game->PlayFlow_B, "PB_Rolling");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::Rolling);
     EXPECT_EQ(game->Slt_type, 1);
     EXPECT_EQ(game->Roll_Type, drawn);
     EXPECT_EQ(h.FlowLines().size(), flowBefore);
 
-    ASSERT_TRUE(RunToState("PB_AddScore"));
+    ASSERT_TRUE(RunToState(CompareFlow::AddScore));
     h.Frames(100);  // into the count
     ASSERT_LT(game->NeedAddScore, 1000);
     ASSERT_GT(game->NeedAddScore, 0);
     Pick(2, {8, 0, 0, 0, 50});
-    EXPECT_EQ(game->PlayFlow_B, "PB_AddScore");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::AddScore);
     EXPECT_EQ(game->Roll_Type, drawn);
 
     ASSERT_TRUE(FinishTurn());
@@ -131,16 +132,16 @@ TEST_F(CompareScreen, PickIsRefusedUnlessTheFlowWaitsForOne) {
 TEST_F(CompareScreen, ExitIsRefusedWhileTheTurnIsBusyAndHandsBackTheStakeOtherwise) {
     Open(500);
     ASSERT_TRUE(Pick(0, {2, 5, 0, 1, 50}));
-    for (const char* state : {"PB_Rolling", "PB_AddScore"}) {
+    for (CompareFlow::Name state : {CompareFlow::Rolling, CompareFlow::AddScore}) {
         ASSERT_TRUE(RunToState(state));
-        h.Frames(state == std::string("PB_AddScore") ? 95 : 1);
+        h.Frames(state == CompareFlow::AddScore ? 95 : 1);
         h.Press("BTN_Exit");
         h.Frame();
         EXPECT_TRUE(Engine::Instance().IsAlive(screen)) << "exit taken in " << state;
         EXPECT_FALSE(Vorn_Data::Conpare_OK) << "exit taken in " << state;
     }
     ASSERT_TRUE(FinishTurn());
-    ASSERT_EQ(game->PlayFlow_B, "PB_Play");
+    ASSERT_EQ(game->PlayFlow_B, CompareFlow::Play);
     ASSERT_TRUE(h.Press("BTN_Exit"));
     EXPECT_TRUE(Vorn_Data::Conpare_OK);
     h.Frame();
@@ -153,7 +154,7 @@ TEST_F(CompareScreen, ExitAfterTwoWonTurnsHandsBackFourTimesTheStake) {
     for (int turn = 0; turn < 2; ++turn) {
         ASSERT_TRUE(Pick(turn, {1, 6, 7, 2, 50}));  // picked cell beats the house, no line
         ASSERT_TRUE(FinishTurn());
-        ASSERT_EQ(game->PlayFlow_B, "PB_Play");
+        ASSERT_EQ(game->PlayFlow_B, CompareFlow::Play);
     }
     ASSERT_TRUE(h.Press("BTN_Exit"));
     h.Frame();
@@ -166,7 +167,7 @@ TEST_F(CompareScreen, ExitFromOverHandsBackZero) {
     Open(500);
     ASSERT_TRUE(Pick(0, {8, 1, 2, 3, 50}));
     ASSERT_TRUE(FinishTurn());
-    ASSERT_EQ(game->PlayFlow_B, "PB_Over");
+    ASSERT_EQ(game->PlayFlow_B, CompareFlow::Over);
     ASSERT_TRUE(h.Press("BTN_Exit"));
     EXPECT_TRUE(Vorn_Data::Conpare_OK);
     EXPECT_EQ(Vorn_Data::WinScore, 0);
@@ -183,7 +184,7 @@ TEST_F(CompareScreen, TableBeneathTakesNoPressWhileTheScreenIsOpen) {
     ASSERT_EQ(tablePresses, 1);
 
     Vorn_Data::WinScore = 300;
-    screen = h.Instantiate(kCompareTemplatePath, table);
+    screen = h.Instantiate(paths::kCompare, table);
     game = screen->GetComponent<Cs_VornCompare>();
     h.Frame();
     EXPECT_FALSE(h.Press("BTN_Spin"));

@@ -7,6 +7,7 @@
 
 #include "compare/CompareFixture.h"
 #include "compare/LineRates.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_RollVorn.h"
 
 using compare_test::CompareFixture;
@@ -23,18 +24,18 @@ struct TurnCase {
     const char* tip;                   // right after the cells stop
     int64_t stakeAfter;
     int32_t jackpotAfter;
-    const char* restState;
+    CompareFlow::Name restState;
 };
 
 // Player cells never form a line here.
 const TurnCase kTurns[] = {
-    {"higher pick doubles", 500, 0, {2, 5, 0, 1, 50}, "Win +500", 1000, 1000, "PB_Play"},
-    {"blue seven beats red seven", 40, 2, {7, 0, 1, 8, 50}, "Win +40", 80, 1000, "PB_Play"},
-    {"draw with 1000 moves 500 into the jackpot", 1000, 1, {4, 0, 4, 1, 50}, "DRAW！1/2", 500, 1500, "PB_Play"},
-    {"draw with an odd stake keeps the larger half", 7, 0, {3, 3, 0, 1, 50}, "DRAW！1/2", 4, 1003, "PB_Play"},
-    {"draw with 1 moves nothing", 1, 0, {3, 3, 0, 1, 50}, "DRAW！1/2", 1, 1000, "PB_Play"},
-    {"lower pick loses everything", 500, 2, {6, 7, 8, 5, 50}, "LOSE！！", 0, 1000, "PB_Over"},
-    {"equal symbols on other cells do not matter", 300, 1, {5, 5, 4, 5, 50}, "LOSE！！", 0, 1000, "PB_Over"},
+    {"higher pick doubles", 500, 0, {2, 5, 0, 1, 50}, "Win +500", 1000, 1000, CompareFlow::Play},
+    {"blue seven beats red seven", 40, 2, {7, 0, 1, 8, 50}, "Win +40", 80, 1000, CompareFlow::Play},
+    {"draw with 1000 moves 500 into the jackpot", 1000, 1, {4, 0, 4, 1, 50}, "DRAW！1/2", 500, 1500, CompareFlow::Play},
+    {"draw with an odd stake keeps the larger half", 7, 0, {3, 3, 0, 1, 50}, "DRAW！1/2", 4, 1003, CompareFlow::Play},
+    {"draw with 1 moves nothing", 1, 0, {3, 3, 0, 1, 50}, "DRAW！1/2", 1, 1000, CompareFlow::Play},
+    {"lower pick loses everything", 500, 2, {6, 7, 8, 5, 50}, "LOSE！！", 0, 1000, CompareFlow::Over},
+    {"equal symbols on other cells do not matter", 300, 1, {5, 5, 4, 5, 50}, "LOSE！！", 0, 1000, CompareFlow::Over},
 };
 
 TEST_F(CompareTurns, SettleAgainstTheHouseCell) {
@@ -44,7 +45,7 @@ TEST_F(CompareTurns, SettleAgainstTheHouseCell) {
         Vorn_Data::Roll_Tx = compare_test::SymbolSprites();
         Open(c.stake);
         ASSERT_TRUE(Pick(c.pick, c.draws));
-        ASSERT_TRUE(h.RunUntil([&] { return game->PlayFlow_B != "PB_Rolling"; }));
+        ASSERT_TRUE(h.RunUntil([&] { return game->PlayFlow_B != CompareFlow::Rolling; }));
         EXPECT_EQ(Label("Txt_Tip"), c.tip);
         ASSERT_TRUE(FinishTurn());
         EXPECT_EQ(game->PlayFlow_B, c.restState);
@@ -61,12 +62,12 @@ TEST_F(CompareTurns, SettleAgainstTheHouseCell) {
 TEST_F(CompareTurns, DrawSavesTheJackpotWhenItsCountEndsEvenIfNothingMoved) {
     Open(1);
     ASSERT_TRUE(Pick(0, {3, 3, 0, 1, 50}));
-    ASSERT_TRUE(RunToState("PB_SubScore"));
+    ASSERT_TRUE(RunToState(CompareFlow::SubScore));
     EXPECT_EQ(SavedJackpot(), -1) << "nothing saved before the count";
     ASSERT_TRUE(FinishTurn());
     EXPECT_EQ(SavedJackpot(), 1000);
     EXPECT_EQ(Vorn_Data::WinScore, 1);
-    EXPECT_EQ(game->PlayFlow_B, "PB_Play");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::Play);
 }
 
 TEST_F(CompareTurns, DrawShowsTheJackpotGrowingAndStoresIt) {
@@ -80,13 +81,13 @@ TEST_F(CompareTurns, DrawShowsTheJackpotGrowingAndStoresIt) {
 TEST_F(CompareTurns, LostTurnShowsZeroAtOnce) {
     Open(500);
     ASSERT_TRUE(Pick(0, {8, 1, 2, 3, 50}));
-    ASSERT_TRUE(h.RunUntil([&] { return game->PlayFlow_B != "PB_Rolling"; }));
-    EXPECT_EQ(game->PlayFlow_B, "PB_CkLine");
+    ASSERT_TRUE(h.RunUntil([&] { return game->PlayFlow_B != CompareFlow::Rolling; }));
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::CkLine);
     EXPECT_EQ(Vorn_Data::WinScore, 0);
     EXPECT_EQ(Label("Txt_Bet"), "Score:0");
     EXPECT_EQ(Label("Txt_Tip"), "LOSE！！");
     h.Frame();
-    EXPECT_EQ(game->PlayFlow_B, "PB_Over");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::Over);
     EXPECT_TRUE(h.LogContains("LineType:0"));
 }
 
@@ -111,7 +112,7 @@ TEST_F(CompareTurns, LineTypeOfThePlayerCellsOnly) {
 TEST_F(CompareTurns, LineOnALostTurnPaysPrizePlusJackpotAndStartsAgain) {
     Open(500);
     ASSERT_TRUE(Pick(0, {8, 3, 3, 3, 50}));  // house 8 beats 3: lost, but 3-3-3 is line type 4
-    ASSERT_TRUE(RunToState("PB_AddScore2"));
+    ASSERT_TRUE(RunToState(CompareFlow::AddScore2));
     EXPECT_TRUE(h.LogContains("LineType:4"));
     EXPECT_EQ(game->win, int64_t{kLineRates[3]} * 500 + 1000);
     EXPECT_EQ(Label("Txt_Tip"), "Bonus JP！！");
@@ -130,7 +131,7 @@ TEST_F(CompareTurns, LineOnALostTurnPaysPrizePlusJackpotAndStartsAgain) {
     }
 
     ASSERT_TRUE(FinishTurn());
-    EXPECT_EQ(game->PlayFlow_B, "PB_Play");
+    EXPECT_EQ(game->PlayFlow_B, CompareFlow::Play);
     EXPECT_EQ(Vorn_Data::WinScore, int64_t{kLineRates[3]} * 500 + 1000);
     EXPECT_EQ(h.Find("BigWin02"), nullptr) << "banner destroyed with the count's end";
     for (::Button* b : {game->BTN_Slt, game->BTN_Slt01, game->BTN_Slt02}) EXPECT_TRUE(b->interactable);
@@ -146,7 +147,7 @@ TEST_F(CompareTurns, LineOnALostTurnPaysPrizePlusJackpotAndStartsAgain) {
 TEST_F(CompareTurns, DrawnTurnWithALineFeedsTheJackpotFirstThenPaysItWhole) {
     Open(1000);
     ASSERT_TRUE(Pick(1, {3, 3, 3, 3, 50}));  // 3 = 3: drawn, and 3-3-3 is a line
-    ASSERT_TRUE(RunToState("PB_AddScore2"));
+    ASSERT_TRUE(RunToState(CompareFlow::AddScore2));
     EXPECT_EQ(game->win, int64_t{kLineRates[3]} * 1000 + 1500);
     ASSERT_TRUE(FinishTurn());
     EXPECT_EQ(Vorn_Data::WinScore, 500 + int64_t{kLineRates[3]} * 1000 + 1500);
@@ -161,7 +162,7 @@ TEST_F(CompareTurns, ForcedDrawAlwaysGivesTheLowLineOfItsValue) {
         Vorn_Data::Roll_Tx = compare_test::SymbolSprites();
         Open(100);
         ASSERT_TRUE(Pick(2, {8, 1, 6, 2, 0, v}));
-        ASSERT_TRUE(RunToState("PB_AddScore2"));
+        ASSERT_TRUE(RunToState(CompareFlow::AddScore2));
         EXPECT_EQ(game->LineType, v + 1);
         ASSERT_TRUE(FinishTurn());
         EXPECT_EQ(Vorn_Data::WinScore, int64_t{kLineRates[static_cast<size_t>(v)]} * 100 + 1000);

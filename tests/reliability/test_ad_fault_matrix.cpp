@@ -23,6 +23,7 @@
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/Cs_MsgTip.h"
 #include "screens/MyLobby.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
@@ -139,7 +140,7 @@ private:
 
     bool TablePlayable() const {
         Cs_PlayTamsel* t = Table();
-        return t && Cs_PlayTamsel::Play_Pa == "PA_Play" && !Open(t->MsgTip) && !AdSdkHost::FullScreenShowing();
+        return t && Cs_PlayTamsel::Play_Pa == TableFlow::Play && !Open(t->MsgTip) && !AdSdkHost::FullScreenShowing();
     }
     bool LobbyPlayable() const {
         MyLobby* l = Lobby();
@@ -217,15 +218,19 @@ private:
                 return false;
             }
             h_.Press("BTN_Stop");
-            if (!Until([] { return Cs_PlayTamsel::Play_Pa != "PA_Roll"; }, "the reels stopping")) return false;
-            if (Cs_PlayTamsel::Play_Pa == "Pa_DelayShowAds") {
+            if (!Until([] { return Cs_PlayTamsel::Play_Pa != TableFlow::Roll; }, "the reels stopping")) return false;
+            if (Cs_PlayTamsel::Play_Pa == TableFlow::DelayShowAds) {
                 creditBefore = Vorn_Data::MyCoins;
                 win = Vorn_Data::WinScore;
                 return true;
             }
-            if (Cs_PlayTamsel::Play_Pa == "PA_Init") continue;
-            if (!Until([] { return Cs_PlayTamsel::Play_Pa == "PA_WaitCompare" || Cs_PlayTamsel::Play_Pa == "PA_AddCoin"; },
-                       "a win to take")) {
+            if (Cs_PlayTamsel::Play_Pa == TableFlow::Init) continue;
+            if (!Until(
+                    [] {
+                        return Cs_PlayTamsel::Play_Pa == TableFlow::WaitCompare ||
+                               Cs_PlayTamsel::Play_Pa == TableFlow::AddCoin;
+                    },
+                    "a win to take")) {
                 return false;
             }
             h_.Press("BTN_AddSCore");
@@ -282,7 +287,7 @@ void AdFaultRun::Run() {
             sawAd_ = false;
             h_.Press("BTN_PlayVornFruit");
             // The counter pays at once; the interstitial follows after 2 s.
-            if (!Until([] { return Cs_PlayTamsel::Play_Pa == "PA_Ads_cnt02"; }, "the counter reward")) return;
+            if (!Until([] { return Cs_PlayTamsel::Play_Pa == TableFlow::Ads_cnt02; }, "the counter reward")) return;
             expected += 5000;
             if (!Until([this] { return TablePlayable(); }, "the table after the counter's interstitial")) return;
             break;
@@ -300,7 +305,7 @@ void AdFaultRun::Run() {
             int64_t creditBefore = 0, win = 0;
             if (!SpinUntilOffer(creditBefore, win)) return;
             // The offer appears after 1 s if a rewarded ad is ready.
-            if (!Until([] { return Cs_PlayTamsel::Play_Pa == "PA_WaitCompare"; }, "the offer")) return;
+            if (!Until([] { return Cs_PlayTamsel::Play_Pa == TableFlow::WaitCompare; }, "the offer")) return;
             Cs_PlayTamsel* t = Table();
             const bool offered = t && t->cs_freecoins && t->cs_freecoins->gameObject()->activeSelf();
             sawAd_ = false;
@@ -310,7 +315,7 @@ void AdFaultRun::Run() {
             } else {
                 EXPECT_FALSE(paysReward) << "no offer although a rewarded ad should be ready";
             }
-            ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitCompare");
+            ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitCompare);
             ASSERT_TRUE(h_.Press("BTN_AddSCore"));
             if (!Until([this] { return TablePlayable(); }, "the table after counting the win in")) return;
             expected = creditBefore + (paysReward ? 2 * win : win);

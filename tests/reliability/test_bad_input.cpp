@@ -4,14 +4,13 @@
 // lines the game does not understand. Each must be answered by a clear error
 // line, and no coin the player had may be lost.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +27,7 @@
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/MyLobby.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
@@ -94,14 +94,14 @@ public:
     }
     bool ToTable() {
         if (!h.Press("BTN_PlayVornFruit")) return false;
-        return h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == "PA_Play"; }, 400, 0.05f);
+        return h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == TableFlow::Play; }, 400, 0.05f);
     }
     bool Spin() {
         if (!h.Press("BTN_Spin")) return false;
         return h.RunUntil(
             [this] {
-                if (Cs_PlayTamsel::Play_Pa == "PA_WaitCompare") h.Press("BTN_AddSCore");
-                return Cs_PlayTamsel::Play_Pa == "PA_Play";
+                if (Cs_PlayTamsel::Play_Pa == TableFlow::WaitCompare) h.Press("BTN_AddSCore");
+                return Cs_PlayTamsel::Play_Pa == TableFlow::Play;
             },
             2000, 0.05f);
     }

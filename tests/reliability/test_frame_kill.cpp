@@ -15,6 +15,7 @@
 #include "backend/headless/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "screens/ScreensFixture.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/PendingWin.h"
 
 namespace {
@@ -62,8 +63,8 @@ protected:
             if (Chance(0.2)) Tap("BTN_PlayVornFruit");
             return;
         }
-        const std::string& s = Cs_PlayTamsel::Play_Pa;
-        if (s == "PA_Play") {
+        const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
+        if (s == TableFlow::Play) {
             if (Tap("Btn_GO")) return;  // the quit question
             switch (Below(20)) {
                 case 0:
@@ -82,14 +83,14 @@ protected:
                     Tap("BTN_Spin");
                     break;
             }
-        } else if (s == "PA_Roll") {
+        } else if (s == TableFlow::Roll) {
             if (Chance(0.3)) Tap("BTN_Stop");
-        } else if (s == "PA_WaitCompare") {
+        } else if (s == TableFlow::WaitCompare) {
             Tap(Chance(0.6) ? "BTN_Compare" : "BTN_AddSCore");
         } else if (const Cs_VornCompare* game = Cs_VornCompare::Live()) {
-            if (game->PlayFlow_B == "PB_Over" || (game->PlayFlow_B == "PB_Play" && Chance(0.3))) {
+            if (game->PlayFlow_B == CompareFlow::Over || (game->PlayFlow_B == CompareFlow::Play && Chance(0.3))) {
                 Tap("BTN_Exit");
-            } else if (game->PlayFlow_B == "PB_Play") {
+            } else if (game->PlayFlow_B == CompareFlow::Play) {
                 static const char* const kPick[] = {"BTN_Slt", "BTN_Slt01", "BTN_Slt02"};
                 Tap(kPick[Below(3)]);
             }
@@ -142,7 +143,7 @@ TEST_F(FrameKill, AtEveryFrameTheStoreHandsTheNextLaunchExactlyWhatThePlayerOwne
         if (snapshots.empty() || snapshots.back() != saved) snapshots.push_back(saved);
         const int64_t owned = CoinInvariant::OwnedOnShow();
         if (seen.empty() || seen.back().snapshot != snapshots.size() - 1 || seen.back().owned != owned) {
-            seen.push_back({snapshots.size() - 1, owned, frame, Cs_PlayTamsel::Play_Pa});
+            seen.push_back({snapshots.size() - 1, owned, frame, Cs_PlayTamsel::Play_Pa.Str()});
         }
         const std::string broken = CoinInvariant::Check(CoinInvariant::FromSaved(saved), owned);
         if (!broken.empty() && invariantFailures++ == 0) {

@@ -22,6 +22,7 @@
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/Cs_SaveNotice.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
@@ -46,7 +47,7 @@ public:
     bool ToTable() {
         return h.RunUntil([] { return Engine::Instance().Find("MyLobby") != nullptr; }, 2000, 0.05f) &&
                h.Press("BTN_PlayVornFruit") &&
-               h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == "PA_Play"; }, 400, 0.05f);
+               h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == TableFlow::Play; }, 400, 0.05f);
     }
     bool NoticeShown() const {
         GameObject* note = h.Find("Tx_Note");
@@ -59,8 +60,8 @@ public:
             [&] {
                 noticeFrames += NoticeShown();
                 if (h.Find("Tx_Note") && h.Find("Tx_Note")->activeInHierarchy()) h.Press("Btn_OK");
-                if (Cs_PlayTamsel::Play_Pa == "PA_WaitCompare") h.Press("BTN_AddSCore");
-                return Cs_PlayTamsel::Play_Pa == "PA_Play" && !h.Find("Tx_Note")->activeInHierarchy();
+                if (Cs_PlayTamsel::Play_Pa == TableFlow::WaitCompare) h.Press("BTN_AddSCore");
+                return Cs_PlayTamsel::Play_Pa == TableFlow::Play && !h.Find("Tx_Note")->activeInHierarchy();
             },
             3000, 0.05f);
     }

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
@@ -62,12 +63,12 @@ protected:
 TEST_F(SoakFinding, AVideoOfferedForARefusedSpinPaysItsCoinsEvenBeforeAnyOtherAdWasAskedFor) {
     // Network A has a rewarded video; the player bets more than they have.
     Launch("300", 1000000, "latency=0.2,show=1,end=completed", "fill=never");
-    ASSERT_TRUE(h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == "PA_Play"; }, 200, kDt));
+    ASSERT_TRUE(h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == TableFlow::Play; }, 200, kDt));
     ASSERT_EQ(AdNetAInfo::IsVideoLoaded, "Yes");
     ASSERT_TRUE(h.Press("BTN_BetMax"));
     ASSERT_EQ(Ads::Ads_mode, "") << "no rewarded ad was asked for yet in this run";
     ASSERT_TRUE(h.Press("BTN_Spin"));
-    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play") << "the spin is refused";
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play) << "the spin is refused";
     WatchAds(80);  // the offered video plays to its end and grants its reward
     ASSERT_TRUE(h.LogContains("Rewarded ad rewarded the user. Type: coins, amount: 10.")) << h.LogTail();
     EXPECT_EQ(Vorn_Data::MyCoins, 300 + 5000) << "the video the table offered paid nothing\n" << h.LogTail();
@@ -78,7 +79,7 @@ TEST_F(SoakFinding, AFreeCoinsRewardPaidWhileTheCounterNoteWaitsLeavesTheTablePl
     // The counter pays as the table opens; its interstitial and the free-coins
     // video both come from network A.
     Launch("20000", 1, "latency=0.2,show=1,end=completed", "fill=never");
-    ASSERT_TRUE(h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == "PA_WaitAD"; }, 400, kDt));
+    ASSERT_TRUE(h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == TableFlow::WaitAD; }, 400, kDt));
     // Network A takes the interstitial request in the next frame and opens it
     // in the one after; in between the player presses free coins.
     h.Frame(kDt);
@@ -92,8 +93,8 @@ TEST_F(SoakFinding, AFreeCoinsRewardPaidWhileTheCounterNoteWaitsLeavesTheTablePl
     ASSERT_TRUE(NoteOpen());
     ASSERT_TRUE(h.Press("Btn_OK"));
     h.Frames(40, kDt);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play") << "the table is stuck: spin, bet and quit are all refused\n"
-                                                 << h.LogTail();
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play) << "the table is stuck: spin, bet and quit are all refused\n"
+                                                       << h.LogTail();
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ inline void ResetHolders() {
     AdNetAController::instance = nullptr;
     Vorn_Data::Reset();
     GsData::Reset();
-    Cs_PlayTamsel::Play_Pa = "";
+    Cs_PlayTamsel::Play_Pa = TableFlow::None;
 }
 
 inline void RegisterScreens() {

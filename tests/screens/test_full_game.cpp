@@ -8,6 +8,7 @@
 
 #include "compare/Cs_VornCompare.h"
 #include "screens/ScreensFixture.h"
+#include "slot_core/GameNames.h"
 
 using screens_test::ScreensTest;
 
@@ -40,26 +41,26 @@ protected:
         // Boxes and offers first: they cover the table.
         if (PressIfReachable("Btn_Close")) return;            // double-coins offer: no thanks
         if (!v.quitAsked && PressIfReachable("Btn_OK")) return;  // reward notes
-        const std::string& s = Cs_PlayTamsel::Play_Pa;
-        if (s == "PA_Play") {
+        const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
+        if (s == TableFlow::Play) {
             if (v.compares == 0 || v.spins < 6) {
                 if (Vorn_Data::MyCoins >= Vorn_Data::TotalBet && PressIfReachable("BTN_Spin")) ++v.spins;
             } else if (!v.quitAsked) {
                 if (PressIfReachable("BTN_GameQuit")) v.quitAsked = true;
             }
-        } else if (s == "PA_WaitCompare") {
+        } else if (s == TableFlow::WaitCompare) {
             PressIfReachable(v.compares == 0 ? "BTN_Compare" : "BTN_AddSCore");
-        } else if (s == "PA_Compare") {
+        } else if (s == TableFlow::Compare) {
             Cs_VornCompare* c = Compare();
             if (!c) return;
-            const bool waiting = c->PlayFlow_B == "PB_Play" || c->PlayFlow_B == "PB_Over";
-            if (c->PlayFlow_B == "PB_Play" && v.compareTurns < 2) {
+            const bool waiting = c->PlayFlow_B == CompareFlow::Play || c->PlayFlow_B == CompareFlow::Over;
+            if (c->PlayFlow_B == CompareFlow::Play && v.compareTurns < 2) {
                 if (PressIfReachable("BTN_Slt01")) ++v.compareTurns;
             } else if (waiting && v.compareTurns >= 1) {
                 if (PressIfReachable("BTN_Exit")) ++v.compares;
             }
         }
-        if (v.quitAsked && s == "PA_Play" && v.creditWhenLeaving < 0) {
+        if (v.quitAsked && s == TableFlow::Play && v.creditWhenLeaving < 0) {
             const int64_t credit = Vorn_Data::MyCoins;
             if (PressIfReachable("Btn_GO")) v.creditWhenLeaving = credit;
         }

@@ -9,6 +9,7 @@
 
 #include "screens/Cs_MsgTip.h"
 #include "screens/ScreensFixture.h"
+#include "slot_core/GameNames.h"
 
 using screens_test::ScreensTest;
 
@@ -23,7 +24,7 @@ protected:
         UseAds(a, b);
         BuildAdObject();
         ASSERT_TRUE(h.RunUntil([&] { return (!waitA || ReadyA()) && (!waitB || ReadyB()); }, 1200));
-        ASSERT_NE(h.Instantiate(kLobbyTemplatePath), nullptr);
+        ASSERT_NE(h.Instantiate(paths::kLobby), nullptr);
         h.Frame();
         lobby = LobbyComponent();
         ASSERT_NE(lobby, nullptr);

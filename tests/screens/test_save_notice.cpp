@@ -14,6 +14,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
+#include "slot_core/GameNames.h"
 #include "support/Harness.h"
 #include "table/Cs_PlayTamsel.h"
 
@@ -51,7 +52,7 @@ protected:
     bool NoticeShown() const { return ShownNote() && ShownNote()->text == GetParam().notice; }
     bool ToTable() {
         return h.Press("BTN_PlayVornFruit") &&
-               h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == "PA_Play"; }, 400, 0.05f);
+               h.RunUntil([] { return Cs_PlayTamsel::Play_Pa == TableFlow::Play; }, 400, 0.05f);
     }
     // One spin to its end; true when the notice was on show at some frame.
     bool SpinSawNotice() {
@@ -61,8 +62,8 @@ protected:
             [&] {
                 seen |= NoticeShown();
                 if (ShownNote()) h.Press("Btn_OK");
-                if (Cs_PlayTamsel::Play_Pa == "PA_WaitCompare") h.Press("BTN_AddSCore");
-                return Cs_PlayTamsel::Play_Pa == "PA_Play" && !ShownNote();
+                if (Cs_PlayTamsel::Play_Pa == TableFlow::WaitCompare) h.Press("BTN_AddSCore");
+                return Cs_PlayTamsel::Play_Pa == TableFlow::Play && !ShownNote();
             },
             3000, 0.05f);
         return seen;

@@ -1,6 +1,7 @@
-// Every template of the compare game, the lobby and the first scene, built by
-// its resource path with every reference its code needs wired: one table of
-// templates, each with the list of what is missing (expected empty).
+// Every registered template, built by its resource path: no error line, and
+// every reference its components list as wired is set (the list is each
+// component's own). Then what a reference list cannot say: the compare
+// game's and the lobby's buttons, layout and fixed values, and the first scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,12 @@
 #include "ads/AdNetAOpenAdController.h"
 #include "compare/Cs_VornCompare.h"
 #include "compare/LineRates.h"
+#include "content/Build.h"
+#include "content/Content.h"
 #include "platform/Audio.h"
 #include "screens/Cs_MsgTip.h"
 #include "screens/ScreensFixture.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_RollVorn.h"
 
 using screens_test::ScreensTest;
@@ -21,10 +25,6 @@ using screens_test::ScreensTest;
 namespace {
 
 using Missing = std::vector<std::string>;
-
-void Need(Missing& m, const void* p, const std::string& what) {
-    if (!p) m.push_back(what);
-}
 
 // A button the player can press: named object, a handler, inside the screen.
 void NeedButton(Missing& m, GameObject* root, const std::string& name) {
@@ -38,10 +38,6 @@ void CheckCell(Missing& m, const Cs_RollVorn* cell, const std::string& what) {
         m.push_back(what);
         return;
     }
-    Need(m, cell->Roll, what + ".Roll");
-    for (size_t i = 0; i < cell->Roll_Img.size(); ++i) Need(m, cell->Roll_Img[i], what + ".Roll_Img" + std::to_string(i));
-    Need(m, cell->Roll_Box, what + ".Roll_Box");
-    Need(m, cell->Roll_BoxBG, what + ".Roll_BoxBG");
     // At rest image 1 fills the window with the strip at y = -72.
     if (cell->Roll && cell->Roll->gameObject()->localPosition.y != Cs_RollVorn::kRestY) m.push_back(what + " strip rest");
     if (cell->Roll_Img[1] && cell->Roll && cell->Roll_Img[1]->gameObject()->position().y != cell->gameObject()->position().y)
@@ -53,25 +49,9 @@ Missing CheckCompare(GameObject* root) {
     auto* g = root->GetComponent<Cs_VornCompare>();
     if (!g) return {"Cs_VornCompare"};
     for (size_t i = 0; i < 4; ++i) CheckCell(m, g->Cs_Roll[i], "Cs_Roll[" + std::to_string(i) + "]");
-    Need(m, g->Txt_JP, "Txt_JP");
-    Need(m, g->Txt_Bet, "Txt_Bet");
-    Need(m, g->Txt_Tip, "Txt_Tip");
-    for (size_t k = 0; k < 3; ++k) Need(m, g->Img_Slt[k], "Img_Slt[" + std::to_string(k) + "]");
-    for (size_t k = 0; k < 10; ++k) Need(m, g->Txt_Line[k], "Txt_Line[" + std::to_string(k) + "]");
-    Need(m, g->BTN_Slt, "BTN_Slt");
-    Need(m, g->BTN_Slt01, "BTN_Slt01");
-    Need(m, g->BTN_Slt02, "BTN_Slt02");
-    Need(m, g->BTN_Exit, "BTN_Exit");
     for (const char* name : {"BTN_Slt", "BTN_Slt01", "BTN_Slt02", "BTN_Exit"}) NeedButton(m, root, name);
-    Need(m, g->Button, "Button clip");
-    Need(m, g->RollRuning, "RollRuning clip");
-    Need(m, g->RollStop, "RollStop clip");
-    Need(m, g->Roll_Win, "Roll_Win clip");
-    Need(m, g->AddCoin, "AddCoin clip");
     // Created at creation, not wired.
-    Need(m, g->Roll_Audio, "Roll_Audio");
-    Need(m, g->Sound_Audio, "Sound_Audio");
-    Need(m, g->Sound_Audio1, "Sound_Audio1");
+    if (!g->Roll_Audio || !g->Sound_Audio || !g->Sound_Audio1) m.push_back("audio sources");
     if (g->Line_Rate != kLineRates) m.push_back("Line_Rate");
     // The first child blocks every press to the table beneath, over the whole screen.
     const auto& kids = root->children();
@@ -86,21 +66,7 @@ Missing CheckLobby(GameObject* root) {
     Missing m;
     auto* l = root->GetComponent<MyLobby>();
     if (!l) return {"MyLobby"};
-    Need(m, l->Txt_MyCoins, "Txt_MyCoins");
-    Need(m, l->MsgTip, "MsgTip");
-    Need(m, l->Cs_Tip, "Cs_Tip");
-    if (l->Cs_Tip) {
-        Cs_MsgTip* t = l->Cs_Tip;
-        if (t->gameObject() != l->MsgTip) m.push_back("Cs_Tip on MsgTip");
-        Need(m, t->Tx_Note, "Tx_Note");
-        Need(m, t->Tx_NoteLeft, "Tx_NoteLeft");
-        Need(m, t->Tx_GO, "Tx_GO");
-        Need(m, t->Tx_OK, "Tx_OK");
-        Need(m, t->Tx_NO, "Tx_NO");
-        Need(m, t->Btn_GO, "Btn_GO");
-        Need(m, t->Btn_OK, "Btn_OK");
-        Need(m, t->Btn_NO, "Btn_NO");
-    }
+    if (l->Cs_Tip && l->Cs_Tip->gameObject() != l->MsgTip) m.push_back("Cs_Tip on MsgTip");
     if (l->MsgTip && l->MsgTip->activeSelf()) m.push_back("MsgTip hidden at start");
     for (const std::string* url : {&l->Url_Policy, &l->Url_MoreGame, &l->Url_Murrow, &l->Url_Pollik}) {
         if (url->rfind("https://", 0) != 0) m.push_back("web address '" + *url + "'");
@@ -112,14 +78,51 @@ Missing CheckLobby(GameObject* root) {
     return m;
 }
 
-TEST_F(ScreensTest, EveryTemplateHasEveryReferenceWired) {
+TEST_F(ScreensTest, EveryRegisteredTemplateBuildsWithEveryWiredReferenceSet) {
+    Templates::Clear();
+    Content::RegisterAll();
+    const std::vector<std::string> all = Templates::Paths();
+    EXPECT_EQ(all.size(), 9u) << "two tables, two banners, three coin effects, the compare game, the lobby";
+    for (int lang : {0, 1}) {
+        GsData::LanguageMode = lang;
+        for (const std::string& path : all) {
+            SCOPED_TRACE(path + " in language " + std::to_string(lang));
+            GameObject* root = h.Instantiate(path);
+            ASSERT_NE(root, nullptr);
+            EXPECT_GT(Build::WiredComponents(*root), 0) << "nothing in it lists its references";
+            EXPECT_EQ(Build::Unwired(*root), Missing{});
+            Object::Destroy(root);
+            h.Frame();
+        }
+    }
+    EXPECT_TRUE(h.ErrorLines().empty()) << h.LogTail();
+}
+
+// A builder that leaves a reference unset is told at once, by name.
+TEST_F(ScreensTest, ABuilderThatLeavesAReferenceUnsetLogsIt) {
+    Build::Register("Test/Prefabs/HalfWired", [](GameObject& root) {
+        auto* lobby = root.AddComponent<MyLobby>();
+        lobby->Txt_MyCoins = Build::MakeText(&root, "Txt_MyCoins", "0", {}, {10, 10}, 10);
+    });
+    GameObject* root = h.Instantiate("Test/Prefabs/HalfWired");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Build::Unwired(*root), (Missing{"HalfWired.MsgTip", "HalfWired.Cs_Tip"}));
+    const std::vector<std::string> expected = {"template \"Test/Prefabs/HalfWired\": HalfWired.MsgTip is not wired",
+                                               "template \"Test/Prefabs/HalfWired\": HalfWired.Cs_Tip is not wired"};
+    EXPECT_EQ(h.ErrorLines(), expected);
+    Object::Destroy(root);
+    h.Frame();
+    Templates::Clear();  // the next test registers the game's own again
+}
+
+TEST_F(ScreensTest, CompareAndLobbyTemplatesHaveTheirButtonsLayoutAndFixedValues) {
     struct Case {
         const char* path;
         std::function<Missing(GameObject*)> check;
     };
     const Case cases[] = {
-        {kCompareTemplatePath, CheckCompare},
-        {kLobbyTemplatePath, CheckLobby},
+        {paths::kCompare, CheckCompare},
+        {paths::kLobby, CheckLobby},
     };
     for (int lang : {0, 1}) {
         GsData::LanguageMode = lang;

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "backend/sdl/Offscreen.h"
 #include "ads/AdNetAInfo.h"
+#include "backend/sdl/Offscreen.h"
 #include "backend/sdl/SpriteCache.h"
 #include "content/CompareTemplate.h"
 #include "content/FirstScene.h"
@@ -24,6 +24,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "sdl/SdlTestUtil.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
@@ -32,8 +33,8 @@
 
 namespace {
 
-constexpr const char* kTable = "tamsel/Prefabs/Tasmel_UI";
-constexpr const char* kTableEn = "tamsel/Prefabs/Tasmel_UI_En";
+constexpr const char* kTable = paths::kTable;
+constexpr const char* kTableEn = paths::kTableEn;
 
 GameObject* OpenTable(Harness& h, bool en) {
     GameObject* table = h.Instantiate(en ? kTableEn : kTable);
@@ -70,7 +71,7 @@ struct ScreenCase {
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 void Lobby(Harness& h, bool) {
-    ASSERT_NE(h.Instantiate(kLobbyTemplatePath), nullptr);
+    ASSERT_NE(h.Instantiate(paths::kLobby), nullptr);
     h.Frames(30);
 }
 
@@ -131,7 +132,7 @@ void LobbyMessage(Harness& h, bool en) {
 
 void BigWin(Harness& h, bool en) {
     GameObject* table = OpenTable(h, en);
-    GameObject* banner = Templates::Instantiate("Tamsel/Prefabs/BigWin02", table);
+    GameObject* banner = Templates::Instantiate(paths::kBigWin02, table);
     ASSERT_NE(banner, nullptr);
     if (auto* counter = banner->GetComponentInChildren<Cs_BigWin>()) counter->NeedShowScore = 76543;
     h.Frames(40);

@@ -17,6 +17,7 @@
 #include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "sdl/SdlTestUtil.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "support/Harness.h"
 
@@ -47,7 +48,7 @@ TEST(StillFrames, AnUnchangedFingerprintAlwaysMeansAnUnchangedPicture) {
     Harness& h = game.h;
     OffscreenRenderer target(640, 960, VF_ASSET_DIR_BUILD);
     ASSERT_TRUE(target.ok()) << target.error();
-    ASSERT_NE(h.Instantiate("tamsel/Prefabs/Tasmel_UI_En"), nullptr);
+    ASSERT_NE(h.Instantiate(paths::kTableEn), nullptr);
 
     uint64_t lastPrint = 0;
     std::vector<uint8_t> lastPicture;
@@ -129,7 +130,7 @@ TEST(StillFrames, ADifferentOutputSizeIsADifferentPicture) {
     Harness& h = game.h;
     OffscreenRenderer target(640, 960, VF_ASSET_DIR_BUILD);
     ASSERT_TRUE(target.ok()) << target.error();
-    ASSERT_NE(h.Instantiate(kLobbyTemplatePath), nullptr);
+    ASSERT_NE(h.Instantiate(paths::kLobby), nullptr);
     h.Frames(5);
     EXPECT_NE(target.scene().Fingerprint(640, 960), target.scene().Fingerprint(1280, 1920));
     EXPECT_EQ(target.scene().Fingerprint(640, 960), target.scene().Fingerprint(640, 960));
@@ -140,7 +141,7 @@ TEST(StillFrames, TheLobbyComesToRestSoTheWindowCanSleep) {
     Harness& h = game.h;
     OffscreenRenderer target(640, 960, VF_ASSET_DIR_BUILD);
     ASSERT_TRUE(target.ok()) << target.error();
-    ASSERT_NE(h.Instantiate(kLobbyTemplatePath), nullptr);
+    ASSERT_NE(h.Instantiate(paths::kLobby), nullptr);
     h.Frames(60 * 3);
     target.Render();
     ASSERT_GT(target.scene().LastFrameStats().images, 5) << "no lobby on screen";

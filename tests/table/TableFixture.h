@@ -3,11 +3,11 @@
 // script a spin's window and press buttons as a player would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBInfo.h"
@@ -23,6 +23,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
@@ -33,8 +34,8 @@
 
 namespace table_test {
 
-constexpr const char* kTable = "tamsel/Prefabs/Tasmel_UI";
-constexpr const char* kTableEn = "tamsel/Prefabs/Tasmel_UI_En";
+constexpr const char* kTable = paths::kTable;
+constexpr const char* kTableEn = paths::kTableEn;
 
 // Draws a cell makes during one full spin without the stop button: cell k
 // shifts 4k + 20 times fast and once more slow, each shift drawing a symbol.
@@ -54,15 +55,15 @@ inline void ResetHolders() {
     AdNetAInfo::Reset();
     AdNetBInfo::Reset();
     Ads::Reset();
-    Cs_PlayTamsel::Play_Pa = "";
+    Cs_PlayTamsel::Play_Pa = TableFlow::None;
     // No nine-different window unless a test asks for one.
     Vorn_Data::Next_9Type_Cnt = 1000000;
 }
 
 inline void RegisterForTests() {
     RegisterTableTemplates();
-    if (!Templates::Has("Prefabs/MyLobby")) {
-        Templates::Register("Prefabs/MyLobby", [](GameObject& root) { Build::AsScreen(root); });
+    if (!Templates::Has(paths::kLobby)) {
+        Templates::Register(paths::kLobby, [](GameObject& root) { Build::AsScreen(root); });
     }
 }
 
@@ -116,7 +117,7 @@ protected:
     }
 
     // Runs frames until the flow is in `state`.
-    bool RunTo(const std::string& state, int maxFrames = 3000) {
+    bool RunTo(TableFlow::Name state, int maxFrames = 3000) {
         return h.RunUntil([&] { return Cs_PlayTamsel::Play_Pa == state; }, maxFrames);
     }
 

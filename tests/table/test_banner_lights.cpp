@@ -1,5 +1,6 @@
 // Big-win banner counter and running lights, on their own scene objects.
 #include "TableFixture.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_RunLight.h"
 
 namespace table_test {
@@ -15,7 +16,7 @@ struct CountRun {
 };
 
 CountRun RunBanner(Harness& h, int64_t amount, int maxFrames = 200) {
-    GameObject* obj = h.Instantiate("Tamsel/Prefabs/BigWin02");
+    GameObject* obj = h.Instantiate(paths::kBigWin02);
     auto* banner = obj->GetComponent<Cs_BigWin>();
     banner->NeedShowScore = amount;
     CountRun run;

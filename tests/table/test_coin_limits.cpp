@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "TableFixture.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/PendingWin.h"
 
 namespace table_test {
@@ -32,7 +33,7 @@ TEST_F(CoinLimits, EveryAdditionAtTheTableStopsAtTheLargestCredit) {
         Relaunch();
         GsData::MyCoins = c.credit;
         Open();
-        ASSERT_TRUE(RunTo("PA_Play"));
+        ASSERT_TRUE(RunTo(TableFlow::Play));
         if (c.add == Add::CountUp) {
             Vorn_Data::WinScore = table->NeedAddScore = 500;
             while (!table->AddScore()) {
@@ -59,13 +60,13 @@ TEST_F(CoinLimits, CounterBonusOnTheLargestCreditKeepsIt) {
 
 TEST_F(CoinLimits, DoublingAWinBeyondHalfTheLimitStopsAtTheLimit) {
     struct Case {
-        const char* state;
+        TableFlow::Name state;
         int64_t win;
         int64_t need;
     };
     const Case cases[] = {
-        {"PA_WaitCompare", kMax / 2 + 7, kMax / 2 + 7},
-        {"PA_AddCoin", kMax / 2 + 7, kMax / 2},  // part already counted in
+        {TableFlow::WaitCompare, kMax / 2 + 7, kMax / 2 + 7},
+        {TableFlow::AddCoin, kMax / 2 + 7, kMax / 2},  // part already counted in
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);

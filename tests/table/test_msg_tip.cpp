@@ -2,6 +2,7 @@
 // second text, and the flow changes of GO and OK.
 #include "TableFixture.h"
 #include "backend/Shortcuts.h"
+#include "slot_core/GameNames.h"
 
 namespace table_test {
 namespace {
@@ -13,7 +14,7 @@ protected:
         TableTest::SetUp();
         tip = BuildMsgTip(nullptr);
         Build::AsScreen(*tip->gameObject());
-        Cs_PlayTamsel::Play_Pa = "PA_Ads_cnt";
+        Cs_PlayTamsel::Play_Pa = TableFlow::Ads_cnt;
     }
     void Show(const std::string& text, const std::string& no, const std::string& go, const std::string& ok,
               const std::string& mode) {
@@ -27,20 +28,27 @@ TEST_F(MsgTipTest, EachModeMovesTheFlowOnlyThroughItsOwnButton) {
     struct Case {
         const char* mode;
         const char* button;
-        const char* flowAfter;  // "" : unchanged
+        TableFlow::Name flowAfter;  // Ads_cnt: unchanged
     };
+    constexpr TableFlow::Name kSame = TableFlow::Ads_cnt;
     const Case cases[] = {
-        {"GoLobby", "Btn_GO", "PA_GoLobby"}, {"GoLobby", "Btn_OK", ""},      {"GoLobby", "Btn_NO", ""},
-        {"ShowAD", "Btn_OK", "Pa_Ads_cnt01"}, {"ShowAD", "Btn_GO", ""},      {"ShowAD", "Btn_NO", ""},
-        {"Nothing", "Btn_GO", ""},           {"Nothing", "Btn_OK", ""},      {"Nothing", "Btn_NO", ""},
-        {"other", "Btn_GO", ""},
+        {"GoLobby", "Btn_GO", TableFlow::GoLobby},
+        {"GoLobby", "Btn_OK", kSame},
+        {"GoLobby", "Btn_NO", kSame},
+        {"ShowAD", "Btn_OK", TableFlow::Ads_cnt01},
+        {"ShowAD", "Btn_GO", kSame},
+        {"ShowAD", "Btn_NO", kSame},
+        {"Nothing", "Btn_GO", kSame},
+        {"Nothing", "Btn_OK", kSame},
+        {"Nothing", "Btn_NO", kSame},
+        {"other", "Btn_GO", kSame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " / " + c.button);
-        Cs_PlayTamsel::Play_Pa = "PA_Ads_cnt";
+        Cs_PlayTamsel::Play_Pa = TableFlow::Ads_cnt;
         Show("text", "no", "go", "ok", c.mode);
         ASSERT_TRUE(h.Press(c.button));
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, *c.flowAfter ? c.flowAfter : "PA_Ads_cnt");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, c.flowAfter);
         EXPECT_FALSE(Visible(tip->gameObject())) << "every button closes the box";
     }
     EXPECT_TRUE(h.LogContains("PA_Ads_cnt-->Pa_Ads_cnt01"));
@@ -55,7 +63,7 @@ TEST_F(MsgTipTest, ShowAdModeShowsOnlyTheOkButtonLabelledGo) {
     EXPECT_FALSE(Visible(tip->Btn_NO));
     EXPECT_EQ(tip->Tx_OK->text, "GO");
     ASSERT_TRUE(h.Press("Btn_OK"));
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "Pa_Ads_cnt01");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt01);
 }
 
 TEST_F(MsgTipTest, FewerButtonsThanBeforeHidesTheRestAndTheSecondTextIsCleared) {
@@ -102,18 +110,18 @@ TEST_F(EscapeOnTableBox, EscapeClosesTheBoxWhateverButtonsItHas) {
         const char* ok;
         const char* mode;
         const char* pressed;
-        const char* flowAfter;
+        TableFlow::Name flowAfter;
     };
     const Case cases[] = {
-        {"reward note, OK only", "", "", "ok", "Nothing", "Btn_OK", "PA_Play"},
-        {"counter note, OK only", "", "", "GO", "ShowAD", "Btn_OK", "Pa_Ads_cnt01"},
-        {"quit question", "No", "Yes", "", "GoLobby", "Btn_NO", "PA_Play"},
+        {"reward note, OK only", "", "", "ok", "Nothing", "Btn_OK", TableFlow::Play},
+        {"counter note, OK only", "", "", "GO", "ShowAD", "Btn_OK", TableFlow::Ads_cnt01},
+        {"quit question", "No", "Yes", "", "GoLobby", "Btn_NO", TableFlow::Play},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Relaunch();
         Open();
-        ASSERT_TRUE(RunTo("PA_Play"));
+        ASSERT_TRUE(RunTo(TableFlow::Play));
         table->MsgTip->SetActive(true);
         table->Js_Tip->SetText("note", c.no, c.go, c.ok, c.mode);
         EXPECT_EQ(Shortcuts::Handle("Escape"), c.pressed);

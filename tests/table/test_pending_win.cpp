@@ -4,6 +4,7 @@
 
 #include "TableFixture.h"
 #include "backend/headless/CoinInvariant.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
@@ -26,7 +27,7 @@ protected:
 TEST_F(PendingWinTest, TheBetAndTheWinItBoughtAreSavedTogetherUntilTheCountUpStoresTheCredit) {
     GsData::MyCoins = 10000;
     Open();
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     const int saves = h.store().SaveCount();
     // Line 1 of lychees: 100 at a bet of 80.
     ASSERT_TRUE(Spin({0, 0, 0, 1, 2, 3, 4, 5, 6}));
@@ -35,28 +36,28 @@ TEST_F(PendingWinTest, TheBetAndTheWinItBoughtAreSavedTogetherUntilTheCountUpSto
     EXPECT_EQ(Saved(PendingWin::kKey), "100");
 
     // Still owed while the win waits for take or compare.
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     EXPECT_EQ(Saved(PendingWin::kKey), "100");
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Saved("Vorn_Credit"), "10020");
     EXPECT_EQ(Saved(PendingWin::kKey), "0") << "counted in: nothing owed any more";
 }
 
 TEST_F(PendingWinTest, ALosingSpinOwesNothing) {
     Open();
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     ASSERT_TRUE(Spin({3, 0, 3, 1, 2, 4, 3, 5, 6}));  // three watermelons off a line: no win
     EXPECT_EQ(Saved(PendingWin::kKey), "0");
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Saved(PendingWin::kKey), "0");
 }
 
 TEST_F(PendingWinTest, TheCompareStakeIsWhatIsOwedWhileTheCompareGameRuns) {
     Open();
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     ASSERT_TRUE(Spin({0, 0, 0, 1, 2, 3, 4, 5, 6}));
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(h.Press("BTN_Compare"));
     h.Frames(3);
     Vorn_Data::WinScore = 400;  // as if two turns were won
@@ -66,17 +67,17 @@ TEST_F(PendingWinTest, TheCompareStakeIsWhatIsOwedWhileTheCompareGameRuns) {
 
 TEST_F(PendingWinTest, FreeCoinsPaidDuringTheCountUpKeepTheStoreEqualToWhatIsOnShowAtEveryFrame) {
     Open();
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     ASSERT_TRUE(Spin(kTopLychees, 50));  // 100, counted in eleven at a time
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
     h.Frames(3);
-    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
     ASSERT_GT(table->NeedAddScore, 0);
     // The player watched a free-coins video during the count; its reward lands now.
     Ads::Ads_mode = "Coins";
     AdNetBInfo::Ads_Flow = "ShowAds_OK";
-    for (int frame = 0; frame < 60 && Cs_PlayTamsel::Play_Pa != "PA_Play"; ++frame) {
+    for (int frame = 0; frame < 60 && Cs_PlayTamsel::Play_Pa != TableFlow::Play; ++frame) {
         h.Frame();
         ASSERT_EQ(CoinInvariant::Check(CoinInvariant::FromSaved(h.store().Saved()), CoinInvariant::OwnedOnShow()), "")
             << "frame " << frame << " of the count";

@@ -11,6 +11,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Tween.h"
 #include "platform/adsdk/AdSdkHost.h"
+#include "slot_core/GameNames.h"
 
 namespace table_test {
 namespace {
@@ -40,7 +41,7 @@ protected:
 
     // Time spent in the current state until it changes; -1 when it never does.
     float TimeInState(int maxFrames = 2000) {
-        const std::string from = Cs_PlayTamsel::Play_Pa;
+        const TableFlow::Name from = Cs_PlayTamsel::Play_Pa;
         const float t0 = Time::time();
         for (int i = 0; i < maxFrames; ++i) {
             h.Frame();
@@ -69,7 +70,7 @@ TEST_F(PlayFlowTest, StoredCounterOfOnePaysInTheFirstFrameThenReloads) {
     const float waited = TimeInState();
     EXPECT_GT(waited, 2.0f);
     EXPECT_LT(waited, 2.0f + 2 * Harness::kDefaultDt);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
     EXPECT_FALSE(Shown(table->WaitUI));
     EXPECT_FALSE(Shown(table->MsgTip));
     EXPECT_EQ(h.store().GetInt("Ads_cnt"), 2);
@@ -92,7 +93,7 @@ TEST_F(PlayFlowTest, DefaultReloadPaysAtTheSecondOpeningAndLeavingDuringTheWaitD
     EXPECT_EQ(SavedCredit(), "15000");
     EXPECT_EQ(std::get<int>(h.store().Saved().at("Ads_cnt")), 2);
     h.Frames(30);  // 0.5 s into the 2 s wait
-    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Ads_cnt02");
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt02);
     // The program ends here (the table cannot be quit during the wait).
     Object::Destroy(root);
     h.Frame();
@@ -100,7 +101,7 @@ TEST_F(PlayFlowTest, DefaultReloadPaysAtTheSecondOpeningAndLeavingDuringTheWaitD
 
     Open();
     EXPECT_EQ(Vorn_Data::MyCoins, 15000) << "the bonus was paid once";
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
 }
 
 TEST_F(PlayFlowTest, CounterRewardWithAnInterstitialWaitsForItsEndThenShowsTheMessage) {
@@ -120,14 +121,14 @@ TEST_F(PlayFlowTest, CounterRewardWithAnInterstitialWaitsForItsEndThenShowsTheMe
         h.store().SetInt("Ads_cnt", 1);
         AdNetAInfo::IsAdInterstitial = "Yes";  // only network A has one
         Open(c.path);
-        ASSERT_TRUE(RunTo("PA_WaitAD"));
+        ASSERT_TRUE(RunTo(TableFlow::WaitAD));
         EXPECT_EQ(AdNetAInfo::IsAdInterstitial, "Show");
         EXPECT_EQ(table->Ads_mode, 0) << "the bit moves only when both networks are ready";
         h.Frames(10);
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitAD");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitAD);
         AdNetAInfo::IsAdInterstitial_Close = "Closed";
         h.Frame();
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Ads_cnt");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt);
         ASSERT_TRUE(Shown(table->MsgTip));
         EXPECT_EQ(table->Js_Tip->Tx_Note->text, c.text);
         EXPECT_EQ(table->Js_Tip->Tx_OK->text, "GO");
@@ -136,12 +137,12 @@ TEST_F(PlayFlowTest, CounterRewardWithAnInterstitialWaitsForItsEndThenShowsTheMe
         EXPECT_EQ(Label("Txt_Credit"), "15000") << "plain after the reward";
         EXPECT_EQ(AdNetAInfo::IsAdInterstitial_Close, "Closed") << "read, not cleared";
         h.Frames(100);
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Ads_cnt") << "waits for the button";
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt) << "waits for the button";
         table->Fun_BTN_Spin();
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Ads_cnt");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt);
         ASSERT_TRUE(h.Press("Btn_OK"));
         h.Frame();
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
         const auto flow = h.FlowLines();
         const std::vector<std::string> tail(flow.end() - 2, flow.end());
         const std::vector<std::string> expected = {"PA_Ads_cnt-->Pa_Ads_cnt01", "Pa_Ads_cnt01-->PA_Play"};
@@ -153,16 +154,16 @@ TEST_F(PlayFlowTest, InterstitialThatNeverReportsItsEndReleasesTheTableAfterTheB
     h.store().SetInt("Ads_cnt", 1);
     AdNetAInfo::IsAdInterstitial = "Yes";
     Open();
-    ASSERT_TRUE(RunTo("PA_WaitAD"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitAD));
     // Nothing ever reports the end (no controller takes the request).
     const float waited = TimeInState(1000);
     EXPECT_GT(waited, Cs_PlayTamsel::kAdWaitLimit);
     EXPECT_LT(waited, Cs_PlayTamsel::kAdWaitLimit + 0.1f);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Ads_cnt");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt);
     EXPECT_TRUE(Shown(table->MsgTip));
     ASSERT_TRUE(h.Press("Btn_OK"));
     h.Frame();
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
     EXPECT_EQ(Vorn_Data::MyCoins, 15000);
 }
 
@@ -180,7 +181,7 @@ TEST_F(PlayFlowTest, WinUpTo100000WaitsForCompareOrTakeLargerCountsStraightIn) {
         Open();
         ASSERT_TRUE(Spin(kTopLychees, 50));
         Vorn_Data::WinScore = c.win;
-        ASSERT_TRUE(RunTo("PA_ShowWin"));
+        ASSERT_TRUE(RunTo(TableFlow::ShowWin));
         EXPECT_EQ(Label("Txt_WinScore"), std::to_string(c.win));
         EXPECT_EQ(Label("Txt_GameTip"), "你贏了 !!");
         EXPECT_TRUE(Played("play win"));
@@ -189,23 +190,23 @@ TEST_F(PlayFlowTest, WinUpTo100000WaitsForCompareOrTakeLargerCountsStraightIn) {
         EXPECT_GT(shown, 1.5f);
         EXPECT_LT(shown, 1.5f + 2 * Harness::kDefaultDt);
         if (c.waits) {
-            EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitCompare");
+            EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitCompare);
             EXPECT_TRUE(table->BTN_Compare->interactable && Shown(table->BTN_Compare->gameObject()));
             EXPECT_TRUE(table->BTN_AddSCore->interactable && Shown(table->BTN_AddSCore->gameObject()));
             h.Frames(600);
-            EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitCompare");
+            EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitCompare);
             ASSERT_TRUE(h.Press("BTN_AddSCore"));
         }
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
         EXPECT_EQ(table->NeedAddScore, c.win);
         // While it counts, the buttons stay and do nothing.
         h.Frame();
         if (c.waits) {
             EXPECT_TRUE(h.Press("BTN_Compare"));
             EXPECT_TRUE(h.Press("BTN_AddSCore"));
-            EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
+            EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
         }
-        ASSERT_TRUE(RunTo("PA_Play"));
+        ASSERT_TRUE(RunTo(TableFlow::Play));
         EXPECT_EQ(Vorn_Data::MyCoins, 10000 - 80 + c.win);
         EXPECT_EQ(SavedCredit(), std::to_string(10000 - 80 + c.win));
         EXPECT_EQ(table->FlyCoin, nullptr);
@@ -229,20 +230,20 @@ TEST_F(PlayFlowTest, BigWinShowsTheBannerBySizeAndNeverGetsTheDoubleOffer) {
         ASSERT_TRUE(Spin(kTopLychees, 0));
         Vorn_Data::WinScore = c.win;
         Vorn_Data::IsBigWin = true;
-        ASSERT_TRUE(RunTo("PA_ShowWin"));
+        ASSERT_TRUE(RunTo(TableFlow::ShowWin));
         ASSERT_NE(table->bigwin, nullptr);
         EXPECT_EQ(table->bigwin->name(), c.banner);
         EXPECT_EQ(table->bigwin->parent(), root);
         EXPECT_EQ(table->bigwin->GetComponent<Cs_BigWin>()->NeedShowScore, c.win);
         EXPECT_TRUE(Played("play win"));
         EXPECT_EQ(Random::ScriptedLeft(), 1u) << "no draw for the offer";
-        ASSERT_TRUE(RunTo("PA_WaitCompare"));
+        ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
         ASSERT_TRUE(h.Press("BTN_AddSCore"));
-        ASSERT_TRUE(RunTo("PA_Init"));
+        ASSERT_TRUE(RunTo(TableFlow::Init));
         h.Frame();
         EXPECT_EQ(table->bigwin, nullptr);
         EXPECT_EQ(h.Find(c.banner), nullptr) << "PA_Init removes the banner";
-        for (const auto& l : h.FlowLines()) EXPECT_EQ(l.find("Pa_DelayShowAds"), std::string::npos);
+        for (const auto& l : h.FlowLines()) EXPECT_EQ(l.find(TableFlow::DelayShowAds.c_str()), std::string::npos);
         Random::ClearScript();
     }
 }
@@ -250,24 +251,24 @@ TEST_F(PlayFlowTest, BigWinShowsTheBannerBySizeAndNeverGetsTheDoubleOffer) {
 TEST_F(PlayFlowTest, RealNineLycheesWindowIsABigWinThatCountsStraightIn) {
     Open();
     ASSERT_TRUE(Spin(kNineLychees));
-    ASSERT_TRUE(RunTo("PA_ShowWin"));
+    ASSERT_TRUE(RunTo(TableFlow::ShowWin));
     EXPECT_EQ(Vorn_Data::WinScore, 100800);
     ASSERT_NE(table->bigwin, nullptr);
     EXPECT_EQ(table->bigwin->name(), "BigWin02");
-    ASSERT_TRUE(RunTo("PA_AddCoin"));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::AddCoin));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Vorn_Data::MyCoins, 10000 - 80 + 100800);
 }
 
 TEST_F(PlayFlowTest, LosingSpinStopsWithTheStopClipAndGoesBackToPlay) {
     Open();
     ASSERT_TRUE(Spin(kLosing));
-    ASSERT_TRUE(RunTo("PA_Init"));
+    ASSERT_TRUE(RunTo(TableFlow::Init));
     EXPECT_EQ(Label("Txt_WinScore"), "0");
     EXPECT_EQ(AudioSystem::PlayLog().back(), "play reel_stop");
     EXPECT_EQ(table->FlyCoin, nullptr);
     h.Frame();
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
     EXPECT_EQ(Label("Txt_GameTip"), "下注或SPIN");
     EXPECT_TRUE(Shown(table->BTN_Spin->gameObject()));
     EXPECT_FALSE(Shown(table->BTN_Stop->gameObject()));
@@ -280,20 +281,20 @@ TEST_F(PlayFlowTest, AutoPlayWinWaits15sInShowWinAnd15sInWaitCompare) {
     Open();
     ScriptWindow(kTopLychees);
     ASSERT_TRUE(h.Press("BTN_AutoPlay"));
-    ASSERT_TRUE(RunTo("PA_ShowWin"));
+    ASSERT_TRUE(RunTo(TableFlow::ShowWin));
     const float showWin = TimeInState();
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitCompare");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitCompare);
     const float waitCompare = TimeInState();
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
     for (const float t : {showWin, waitCompare}) {
         EXPECT_GT(t, 1.5f);
         EXPECT_LT(t, 1.5f + 2 * Harness::kDefaultDt);
     }
     // Then it spins again by itself, 1.5 s after the count-up ended.
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     const float play = TimeInState();
     EXPECT_GT(play, 1.4f);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Roll");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll);
 }
 
 // --- Double-coins offer ----------------------------------------------------------
@@ -306,13 +307,13 @@ TEST_F(PlayFlowTest, OfferPathStartsNoWinSoundAndShowsThePanelOnlyWhenAnAdCanPla
         if (adReady) AdNetAInfo::IsVideoLoaded = "Yes";
         AudioSystem::ClearPlayLog();
         ASSERT_TRUE(Spin(kTopLychees, 9));  // 9 of [0, 100): the offer
-        ASSERT_TRUE(RunTo("Pa_DelayShowAds"));
+        ASSERT_TRUE(RunTo(TableFlow::DelayShowAds));
         EXPECT_FALSE(Played("play win"));
         EXPECT_FALSE(Played("play reel_stop"));
         const float delay = TimeInState();
         EXPECT_GT(delay, 1.0f);
         EXPECT_LT(delay, 1.0f + 2 * Harness::kDefaultDt);
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitCompare");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitCompare);
         EXPECT_EQ(table->NeedAddScore, 100);
         GameObject* panel = table->cs_freecoins->gameObject();
         EXPECT_EQ(Shown(panel), adReady);
@@ -334,7 +335,7 @@ TEST_F(PlayFlowTest, DoubleCoinsRewardDoublesTheWaitingWin) {
     Open();
     AdNetAInfo::IsVideoLoaded = "Yes";
     ASSERT_TRUE(Spin(kTopLychees, 0));
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(Shown(table->cs_freecoins->gameObject()));
     ASSERT_TRUE(h.Press("Btn_GetCoins"));
     EXPECT_EQ(AdNetAInfo::IsVideoLoaded, "Show") << "only network A is ready";
@@ -350,7 +351,7 @@ TEST_F(PlayFlowTest, DoubleCoinsRewardDoublesTheWaitingWin) {
     EXPECT_EQ(AdNetAInfo::IsVideoShowed, "");
     EXPECT_EQ(SavedCredit(), "9920") << "the doubled win reaches the store with its count-up";
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Vorn_Data::MyCoins, 10000 - 80 + 200);
     EXPECT_EQ(SavedCredit(), "10120");
 }
@@ -362,7 +363,7 @@ TEST_F(PlayFlowTest, DoubleCoinsRewardDuringTheCountUpPaysExactlyTwiceTheWin) {
     Open();
     ASSERT_TRUE(Spin(kTopLychees, 50));
     Vorn_Data::WinScore = 500;
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
     h.Frames(3);  // 333 counted
     ASSERT_EQ(table->NeedAddScore, 167);
@@ -371,7 +372,7 @@ TEST_F(PlayFlowTest, DoubleCoinsRewardDuringTheCountUpPaysExactlyTwiceTheWin) {
     h.Frame();
     EXPECT_EQ(AdNetBInfo::Ads_Flow, "");
     EXPECT_EQ(Vorn_Data::WinScore, 1000);
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Vorn_Data::MyCoins, 10000 - 80 + 1000);
 }
 
@@ -379,7 +380,7 @@ TEST_F(PlayFlowTest, TakingTheWinClosesTheOfferSoNoDoublingCanLandOnACountedWin)
     Open();
     AdNetAInfo::IsVideoLoaded = "Yes";
     ASSERT_TRUE(Spin(kTopLychees, 0));
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(Shown(table->cs_freecoins->gameObject()));
     EXPECT_TRUE(h.Press("BTN_AddSCore")) << "the offer leaves the take button free";
     EXPECT_FALSE(Shown(table->cs_freecoins->gameObject()));
@@ -408,7 +409,7 @@ TEST_F(PlayFlowTest, CoinsRewardIsPaidAtOnceEvenWhileTheReelsSpin) {
         EXPECT_EQ(Vorn_Data::MyCoins, 9920 + c.paid);
         EXPECT_EQ(SavedCredit(), std::to_string(9920 + c.paid));
         EXPECT_EQ(Label("Txt_Credit"), std::to_string(9920 + c.paid)) << "plain after a reward";
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Roll") << "the spin runs on";
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll) << "the spin runs on";
         ASSERT_TRUE(Shown(table->MsgTip));
         EXPECT_EQ(table->Js_Tip->Tx_Note->text, "+ 5000 ");
         EXPECT_EQ(table->Js_Tip->Tx_OK->text, "ok");
@@ -479,18 +480,18 @@ TEST_F(PlayFlowTest, CompareGameCoversTheTableAndItsStakeComesBackIntoTheCredit)
     RegisterCompareTemplates();
     struct Case {
         int64_t handedBack;
-        const char* next;
+        TableFlow::Name next;
     };
-    for (const Case c : {Case{100, "PA_AddCoin"}, Case{0, "PA_Init"}, Case{400, "PA_AddCoin"}}) {
+    for (const Case c : {Case{100, TableFlow::AddCoin}, Case{0, TableFlow::Init}, Case{400, TableFlow::AddCoin}}) {
         SCOPED_TRACE("handed back " + std::to_string(c.handedBack));
         Relaunch();
         RegisterCompareTemplates();
         Open();
         ASSERT_TRUE(Spin(kTopLychees, 50));
-        ASSERT_TRUE(RunTo("PA_WaitCompare"));
+        ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
         ASSERT_NE(table->FlyCoin, nullptr);
         ASSERT_TRUE(h.Press("BTN_Compare"));
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Compare");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Compare);
         ASSERT_NE(table->CompareUI, nullptr);
         EXPECT_EQ(table->CompareUI->parent(), root);
         EXPECT_EQ(table->FlyCoin, nullptr);
@@ -498,7 +499,7 @@ TEST_F(PlayFlowTest, CompareGameCoversTheTableAndItsStakeComesBackIntoTheCredit)
         EXPECT_FALSE(h.Press("BTN_AddSCore")) << "the compare game covers the table";
         EXPECT_FALSE(h.Press("BTN_Spin"));
         table->Fun_BTN_AddScore();
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Compare") << "no take while the compare game plays";
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Compare) << "no take while the compare game plays";
         // The compare game's own result, as its turns would leave it.
         Vorn_Data::WinScore = c.handedBack;
         h.RunUntil([&] { return h.Press("BTN_Exit"); }, 600);
@@ -506,7 +507,7 @@ TEST_F(PlayFlowTest, CompareGameCoversTheTableAndItsStakeComesBackIntoTheCredit)
         EXPECT_EQ(Cs_PlayTamsel::Play_Pa, c.next);
         EXPECT_FALSE(Vorn_Data::Conpare_OK) << "consumed";
         EXPECT_EQ(Label("Txt_WinScore"), std::to_string(c.handedBack));
-        ASSERT_TRUE(RunTo("PA_Play"));
+        ASSERT_TRUE(RunTo(TableFlow::Play));
         EXPECT_EQ(Vorn_Data::MyCoins, 9920 + c.handedBack);
         EXPECT_EQ(SavedCredit(), std::to_string(9920 + c.handedBack));
         EXPECT_EQ(h.Find("CompareUI01"), nullptr);
@@ -516,13 +517,13 @@ TEST_F(PlayFlowTest, CompareGameCoversTheTableAndItsStakeComesBackIntoTheCredit)
 TEST_F(PlayFlowTest, TakeInCompareStateWorksOnlyWhenNoCompareGameIsOpen) {
     Open();
     ASSERT_TRUE(Spin(kTopLychees, 50));
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     // As if the compare screen could not be built: the win must not be stuck.
-    Cs_PlayTamsel::ChangePlayFlow("PA_Compare");
+    Cs_PlayTamsel::ChangePlayFlow(TableFlow::Compare);
     table->CompareUI = nullptr;
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
-    ASSERT_TRUE(RunTo("PA_Play"));
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Vorn_Data::MyCoins, 10020);
 }
 
@@ -535,16 +536,16 @@ TEST_F(PlayFlowTest, FirstExitWaitsBehindTheLoadOverlayAndShowsNetworkBsIntersti
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
     ASSERT_TRUE(h.Press("Btn_GO"));
     h.Frame();
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_GoLobby01");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::GoLobby01);
     EXPECT_TRUE(GsData::IsNeedShowAds);
     EXPECT_TRUE(Shown(table->LoadWaitUI));
     const float behind = TimeInState();
     EXPECT_GT(behind, 1.5f);
     EXPECT_LT(behind, 1.5f + 2 * Harness::kDefaultDt);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "ExitGame");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::ExitGame);
     EXPECT_EQ(AdNetBInfo::Ads_Flow, "Video_ShowAds");
     h.Frames(30);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "ExitGame") << "waits for the interstitial";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::ExitGame) << "waits for the interstitial";
     AdNetBInfo::Ads_Flow = "Video_ShowAds_Skipped";
     h.Frame();
     EXPECT_FALSE(Engine::Instance().IsAlive(root)) << "the table is gone";
@@ -572,7 +573,7 @@ TEST_F(PlayFlowTest, ExitWithoutAnInterstitialLeavesAfterTheOverlayWait) {
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
     ASSERT_TRUE(h.Press("Btn_GO"));
     h.Frame();
-    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_GoLobby01");
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::GoLobby01);
     h.RunUntil([&] { return !Engine::Instance().IsAlive(root); }, 200);
     EXPECT_NE(Lobby(), nullptr);
     EXPECT_LT(Time::time(), 2.0f);
@@ -583,7 +584,7 @@ TEST_F(PlayFlowTest, ExitInterstitialThatNeverEndsLeavesAfterTheBound) {
     Open();
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
     ASSERT_TRUE(h.Press("Btn_GO"));
-    ASSERT_TRUE(RunTo("ExitGame", 200));
+    ASSERT_TRUE(RunTo(TableFlow::ExitGame, 200));
     const float t0 = Time::time();
     h.RunUntil([&] { return !Engine::Instance().IsAlive(root); }, 1000);
     EXPECT_GT(Time::time() - t0, Cs_PlayTamsel::kAdWaitLimit);
@@ -598,7 +599,7 @@ TEST_F(PlayFlowTest, RewardPaidDuringTheExitWaitIsHandedToTheLobby) {
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
     ASSERT_TRUE(h.Press("Btn_GO"));
     h.Frames(10);
-    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_GoLobby01");
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::GoLobby01);
     AdNetAInfo::IsVideoShowed = "Show_Ok";
     h.RunUntil([&] { return !Engine::Instance().IsAlive(root); }, 200);
     EXPECT_EQ(GsData::MyCoins, 15000);
@@ -619,7 +620,7 @@ TEST_F(PlayFlowTest, WithTheSimulatedNetworksTheExitInterstitialPlaysAndTheTable
     ASSERT_TRUE(h.RunUntil([] { return Ads::MyAdNetB && Ads::MyAdNetB->I_IsReady.load(); }, 600));
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
     ASSERT_TRUE(h.Press("Btn_GO"));
-    ASSERT_TRUE(RunTo("ExitGame", 200));
+    ASSERT_TRUE(RunTo(TableFlow::ExitGame, 200));
     h.Frame();
     EXPECT_TRUE(AdSdkHost::FullScreenShowing()) << "network B's interstitial is on screen";
     h.RunUntil([&] { return !Engine::Instance().IsAlive(root); }, 1000);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "TableFixture.h"
+#include "slot_core/GameNames.h"
 
 namespace table_test {
 namespace {
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(ReelCellTest, TableCellKStopsExactly16kPlus101StepsAfterGo) {
     Open();
-    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
     ASSERT_TRUE(Spin(kLosing));
     const std::vector<int> stoppedAt = StopSteps(table->Cs_Roll, 240);
     for (int k = 0; k < 9; ++k) {

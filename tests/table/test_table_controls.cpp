@@ -4,6 +4,7 @@
 
 #include "TableFixture.h"
 #include "platform/PlayerPrefs.h"
+#include "slot_core/GameNames.h"
 
 namespace table_test {
 namespace {
@@ -91,7 +92,7 @@ TEST_F(TableControlsTest, BetAboveCreditIsRefusedOnlyWhenSpinning) {
         const std::string storedBefore = StoredCredit();
         ASSERT_TRUE(h.Press("BTN_Spin"));
         h.Frames(3);
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
         EXPECT_EQ(Vorn_Data::MyCoins, 500);
         EXPECT_EQ(StoredCredit(), storedBefore);
         EXPECT_EQ(AdNetAInfo::IsVideoLoaded, videoLoaded ? "Show" : "");
@@ -101,7 +102,7 @@ TEST_F(TableControlsTest, BetAboveCreditIsRefusedOnlyWhenSpinning) {
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.Press("BTN_BetSub"));
         EXPECT_EQ(Vorn_Data::TotalBet, 320);
         ASSERT_TRUE(Spin(kLosing));
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Roll");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll);
         EXPECT_EQ(Vorn_Data::MyCoins, 180);
     }
 }
@@ -114,15 +115,15 @@ TEST_F(TableControlsTest, CreditEqualToTheBetSpinsDownToZeroAndStoresIt) {
     EXPECT_EQ(SavedCredit(), "0");
     EXPECT_EQ(Label("Txt_Credit"), "00");
     EXPECT_EQ(Label("Txt_GameTip"), "Good Luck !!");
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Roll");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll);
     EXPECT_FALSE(Shown(h.Find("BTN_Spin")));
     EXPECT_TRUE(Shown(h.Find("BTN_Stop")));
     EXPECT_TRUE(table->BTN_Stop->interactable);
     EXPECT_EQ(AudioSystem::PlayLog().back(), "play reel_spin loop");
     // The next spin is refused.
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_TRUE(h.Press("BTN_Spin"));
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
 }
 
 // Every handler that is bound to particular states, called in states where
@@ -131,24 +132,31 @@ TEST_F(TableControlsTest, PressesOutsideTheirStatesDoNothing) {
     struct Handler {
         const char* name;
         void (Cs_PlayTamsel::*fn)();
-        std::vector<const char*> ignoredIn;
+        std::vector<TableFlow::Name> ignoredIn;
     };
-    const std::vector<const char*> notPlay = {"PA_Init", "PA_Roll", "PA_ShowWin", "PA_WaitCompare", "PA_AddCoin",
-                                              "PA_Ads_cnt", "PA_GoLobby01", "ExitGame"};
+    const std::vector<TableFlow::Name> notPlay = {TableFlow::Init,        TableFlow::Roll,    TableFlow::ShowWin,
+                                                  TableFlow::WaitCompare, TableFlow::AddCoin, TableFlow::Ads_cnt,
+                                                  TableFlow::GoLobby01,   TableFlow::ExitGame};
     const Handler handlers[] = {
         {"spin", &Cs_PlayTamsel::Fun_BTN_Spin, notPlay},
         {"bet max", &Cs_PlayTamsel::Fun_BTN_BetMax, notPlay},
         {"bet up", &Cs_PlayTamsel::Fun_BTN_BetAdd, notPlay},
         {"bet down", &Cs_PlayTamsel::Fun_BTN_BetSub, notPlay},
         {"quit", &Cs_PlayTamsel::Fun_Btn_GameQuit, notPlay},
-        {"stop", &Cs_PlayTamsel::Fun_BTN_Stop, {"PA_Play", "PA_ShowWin", "PA_WaitCompare", "PA_AddCoin"}},
-        {"compare", &Cs_PlayTamsel::Fun_BTN_Compare, {"PA_Play", "PA_Roll", "PA_ShowWin", "PA_AddCoin", "PA_Init"}},
-        {"take", &Cs_PlayTamsel::Fun_BTN_AddScore, {"PA_Play", "PA_Roll", "PA_ShowWin", "PA_AddCoin", "PA_Init"}},
+        {"stop",
+         &Cs_PlayTamsel::Fun_BTN_Stop,
+         {TableFlow::Play, TableFlow::ShowWin, TableFlow::WaitCompare, TableFlow::AddCoin}},
+        {"compare",
+         &Cs_PlayTamsel::Fun_BTN_Compare,
+         {TableFlow::Play, TableFlow::Roll, TableFlow::ShowWin, TableFlow::AddCoin, TableFlow::Init}},
+        {"take",
+         &Cs_PlayTamsel::Fun_BTN_AddScore,
+         {TableFlow::Play, TableFlow::Roll, TableFlow::ShowWin, TableFlow::AddCoin, TableFlow::Init}},
     };
     Cs_PlayTamsel* const t = Open();
     Vorn_Data::TotalBet = 320;
     for (const Handler& hd : handlers) {
-        for (const char* state : hd.ignoredIn) {
+        for (TableFlow::Name state : hd.ignoredIn) {
             Cs_PlayTamsel::Play_Pa = state;
             const int clicks = Clicks();
             const int64_t credit = Vorn_Data::MyCoins;
@@ -172,14 +180,14 @@ TEST_F(TableControlsTest, AutoPlaySpinsAtOnceInPlayAndShowsItsIndicator) {
     ASSERT_TRUE(h.Press("BTN_AutoPlay"));
     EXPECT_TRUE(table->IsAutoPlay);
     EXPECT_TRUE(Shown(table->Img_IsAuto->gameObject()));
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Roll") << "switched on in PA_Play it spins at once";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll) << "switched on in PA_Play it spins at once";
     // Switched off while spinning, it only toggles.
     ASSERT_TRUE(h.Press("BTN_AutoPlay"));
     EXPECT_FALSE(table->IsAutoPlay);
     EXPECT_FALSE(Shown(table->Img_IsAuto->gameObject()));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     h.Frames(200);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play") << "without auto-play the table waits for the spin button";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play) << "without auto-play the table waits for the spin button";
 }
 
 TEST_F(TableControlsTest, AutoPlayStopsWhenTheCreditNoLongerCoversTheBet) {
@@ -187,7 +195,7 @@ TEST_F(TableControlsTest, AutoPlayStopsWhenTheCreditNoLongerCoversTheBet) {
     Open();
     ScriptWindow(kLosing);
     ASSERT_TRUE(h.Press("BTN_AutoPlay"));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Vorn_Data::MyCoins, 20);
     // A rewarded video loads meanwhile: auto-play must not launch it.
     AdNetAInfo::IsVideoLoaded = "Yes";
@@ -195,7 +203,7 @@ TEST_F(TableControlsTest, AutoPlayStopsWhenTheCreditNoLongerCoversTheBet) {
     EXPECT_FALSE(table->IsAutoPlay);
     EXPECT_FALSE(Shown(table->Img_IsAuto->gameObject()));
     EXPECT_EQ(AdNetAInfo::IsVideoLoaded, "Yes");
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
     // The player's own press still asks for it.
     ASSERT_TRUE(h.Press("BTN_Spin"));
     EXPECT_EQ(AdNetAInfo::IsVideoLoaded, "Show");
@@ -275,10 +283,10 @@ TEST_F(TableControlsTest, QuitInPlayHandsTheCreditOverAndAsksInBothLanguages) {
         EXPECT_FALSE(h.Press("BTN_Spin"));
         ASSERT_TRUE(h.Press("Btn_NO"));
         EXPECT_FALSE(Shown(table->MsgTip));
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
         ASSERT_TRUE(h.Press("BTN_GameQuit"));
         ASSERT_TRUE(h.Press("Btn_GO"));
-        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_GoLobby");
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::GoLobby);
     }
 }
 
@@ -300,15 +308,15 @@ TEST_F(TableControlsTest, QuitIsRefusedWhileAnythingIsPending) {
     };
     h.Frame();
     refused("reels spinning");
-    ASSERT_TRUE(RunTo("PA_ShowWin"));
+    ASSERT_TRUE(RunTo(TableFlow::ShowWin));
     refused("a win on show");
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     refused("a win waiting");
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
     h.Frame();
-    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, "PA_AddCoin");
+    ASSERT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
     refused("a win counting in");
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     h.Frame();
     EXPECT_TRUE(table->BTN_GameQuit->interactable);
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
@@ -320,13 +328,13 @@ TEST_F(TableControlsTest, AutoPlayWaitsWhileTheQuitQuestionIsOpen) {
     Open();
     ScriptWindow(kLosing);
     ASSERT_TRUE(h.Press("BTN_AutoPlay"));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     ASSERT_TRUE(h.Press("BTN_GameQuit"));
     h.Frames(300);
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_Play") << "no spin under an open question";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play) << "no spin under an open question";
     EXPECT_EQ(Vorn_Data::MyCoins, GsData::MyCoins);
     ASSERT_TRUE(h.Press("Btn_NO"));
-    ASSERT_TRUE(RunTo("PA_Roll", 200));
+    ASSERT_TRUE(RunTo(TableFlow::Roll, 200));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "TableFixture.h"
 #include "content/CompareTemplate.h"
 #include "platform/PlayerPrefs.h"
+#include "slot_core/GameNames.h"
 
 namespace table_test {
 namespace {
@@ -28,22 +29,22 @@ protected:
 
     // Follows the flow from outside after every frame and press.
     void Observe() {
-        const std::string cur = Cs_PlayTamsel::Play_Pa;
+        const TableFlow::Name cur = Cs_PlayTamsel::Play_Pa;
         if (cur != prev_) {
-            if (cur == "PA_Roll") {
+            if (cur == TableFlow::Roll) {
                 ledger.bets += Vorn_Data::TotalBet;
                 ledger.pending = Vorn_Data::WinScore;  // decided when the spin starts
                 ++ledger.spins;
             }
-            if (prev_ == "PA_Compare") ledger.pending = Vorn_Data::WinScore;  // the stake handed back
-            if (cur == "PA_Init" && (prev_ == "PA_AddCoin" || prev_ == "PA_Compare")) {
+            if (prev_ == TableFlow::Compare) ledger.pending = Vorn_Data::WinScore;  // the stake handed back
+            if (cur == TableFlow::Init && (prev_ == TableFlow::AddCoin || prev_ == TableFlow::Compare)) {
                 ledger.wins += ledger.pending;
                 ledger.pending = 0;
             }
-            if (cur == "PA_Ads_cnt02") ledger.bonuses += 5000;
+            if (cur == TableFlow::Ads_cnt02) ledger.bonuses += 5000;
             prev_ = cur;
         }
-        if (cur == "PA_Play") {
+        if (cur == TableFlow::Play) {
             ++ledger.playChecks;
             ASSERT_EQ(SavedCredit(), std::to_string(Vorn_Data::MyCoins)) << "spin " << ledger.spins;
         }
@@ -63,7 +64,7 @@ protected:
     Ledger ledger;
 
 private:
-    std::string prev_;
+    TableFlow::Name prev_ = TableFlow::None;
 };
 
 TEST_F(TableLedgerTest, LongSeededVisitAccountsForEveryCoin) {
@@ -83,7 +84,7 @@ TEST_F(TableLedgerTest, LongSeededVisitAccountsForEveryCoin) {
     bool turnPicked = false;
     int injectedAt = -1;
     for (int frame = 0; frame < 200000 && !HasFatalFailure(); ++frame) {
-        const std::string s = Cs_PlayTamsel::Play_Pa;
+        const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
         const int n = ledger.spins;
         const bool autoStretch = (n / 15) % 2 == 1;  // spins 15-29, 45-59, 75-89 on auto-play
 
@@ -94,7 +95,7 @@ TEST_F(TableLedgerTest, LongSeededVisitAccountsForEveryCoin) {
             ++compareFrames;
             if (!turnPicked && compareFrames > 10) turnPicked = Press("BTN_Slt01");
             if (turnPicked && compareFrames > 400) Press("BTN_Exit");
-        } else if (s == "PA_Play") {
+        } else if (s == TableFlow::Play) {
             if (n >= kSpins) break;
             if (table->IsAutoPlay != autoStretch) Press("BTN_AutoPlay");
             if (!autoStretch) {
@@ -106,7 +107,7 @@ TEST_F(TableLedgerTest, LongSeededVisitAccountsForEveryCoin) {
                 }
                 Press("BTN_Spin");
             }
-        } else if (s == "PA_Roll" && n % 6 == 2 && injectedAt != n) {
+        } else if (s == TableFlow::Roll && n % 6 == 2 && injectedAt != n) {
             // A free-coins reward lands while the reels spin (both networks on some spins).
             injectedAt = n;
             Ads::Ads_mode = "Coins";
@@ -116,7 +117,7 @@ TEST_F(TableLedgerTest, LongSeededVisitAccountsForEveryCoin) {
                 AdNetBInfo::Ads_Flow = "ShowAds_OK";
                 ledger.rewards += 5000;
             }
-        } else if (s == "PA_WaitCompare" && !table->IsAutoPlay) {
+        } else if (s == TableFlow::WaitCompare && !table->IsAutoPlay) {
             GameObject* offer = table->cs_freecoins->gameObject();
             if (Shown(offer) && n % 2 == 0) {
                 Press("Btn_GetCoins");

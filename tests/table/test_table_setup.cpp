@@ -4,6 +4,7 @@
 
 #include "TableFixture.h"
 #include "platform/PlayerPrefs.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_RunLight.h"
 
@@ -28,7 +29,7 @@ TEST_F(TableSetupTest, AbsentCounterIsStoredAsTheReloadValueAndShownAsAds2) {
     std::string shownAtStart;
     int storedAtStart = -1;
     bool savedAtStart = false;
-    std::string stateAtStart;
+    TableFlow::Name stateAtStart = TableFlow::None;
     probe->check = [&] {
         shownAtStart = Label("Txt_AdsCnt");
         storedAtStart = h.store().GetInt("Ads_cnt", -1);
@@ -41,7 +42,7 @@ TEST_F(TableSetupTest, AbsentCounterIsStoredAsTheReloadValueAndShownAsAds2) {
     EXPECT_EQ(shownAtStart, "Ads:2");
     EXPECT_EQ(storedAtStart, 2);
     EXPECT_TRUE(savedAtStart);
-    EXPECT_EQ(stateAtStart, "PA_Init");
+    EXPECT_EQ(stateAtStart, TableFlow::Init);
     for (const auto& l : h.InfoLines()) EXPECT_NE(l.rfind("Ads_cnt:", 0), 0u) << "nothing was read: " << l;
     // The first PA_Init then counts down in the same frame.
     const std::vector<std::string> flow = {"-->PA_Init", "PA_Init-->PA_Play"};
@@ -105,26 +106,27 @@ TEST_F(TableSetupTest, OpeningShowsGroupedCreditPlainBetZeroWinAndTheTip) {
 
 TEST_F(TableSetupTest, EveryTableOpeningStartsItsFlowAgainFromPaInit) {
     Open();
-    Cs_PlayTamsel::ChangePlayFlow("PA_WaitCompare");
+    Cs_PlayTamsel::ChangePlayFlow(TableFlow::WaitCompare);
     Object::Destroy(root);
     h.Frame();
-    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, "PA_WaitCompare") << "the state outlives the table";
+    EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::WaitCompare) << "the state outlives the table";
     h.ClearLog();
     Open();
     const std::vector<std::string> expected = {"PA_WaitCompare-->PA_Init", "PA_Init-->PA_Play"};
     EXPECT_EQ(h.FlowLines(), expected);
 }
 
-// One table-driven check over every template of the table: it instantiates
-// and the code's references are all wired.
-TEST_F(TableSetupTest, EveryTableTemplateIsRegisteredAndFullyWired) {
+// Over every template of the table, what a wired-reference list cannot say:
+// counts, fixed values and bound buttons (the references themselves are
+// checked for every template in tests/screens/test_templates.cpp).
+TEST_F(TableSetupTest, EveryTableTemplateHasItsCountsValuesAndButtons) {
     const char* paths[] = {kTable,
                            kTableEn,
-                           "Tamsel/Prefabs/BigWin02",
-                           "Tamsel/Prefabs/BigWin03",
-                           "Tamsel/Prefabs/Jp_CoinFly_B10",
-                           "Tamsel/Prefabs/Jp_CoinFly_B50",
-                           "Tamsel/Prefabs/Jp_CoinFly_BAll"};
+                           paths::kBigWin02,
+                           paths::kBigWin03,
+                           paths::kCoinFlyB10,
+                           paths::kCoinFlyB50,
+                           paths::kCoinFlyBAll};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         ASSERT_TRUE(Templates::Has(path));
@@ -132,40 +134,16 @@ TEST_F(TableSetupTest, EveryTableTemplateIsRegisteredAndFullyWired) {
         ASSERT_NE(obj, nullptr);
         if (auto* t = obj->GetComponent<Cs_PlayTamsel>()) {
             EXPECT_EQ(t->Roll_Tx.size(), 18u);
-            for (const Sprite* s : t->Roll_Tx) EXPECT_NE(s, nullptr);
             ASSERT_EQ(t->Cs_Roll.size(), 9u);
-            for (Cs_RollVorn* c : t->Cs_Roll) {
-                ASSERT_NE(c, nullptr);
-                EXPECT_NE(c->Roll, nullptr);
-                for (Image* img : c->Roll_Img) EXPECT_NE(img, nullptr);
-                EXPECT_NE(c->Roll_Box, nullptr);
-                EXPECT_NE(c->Roll_BoxBG, nullptr);
-            }
-            const void* refs[] = {t->PayTableUI,   t->Txt_TotalBet, t->Txt_Credit,     t->Txt_WinScore,
-                                  t->Txt_AdsCnt,   t->Txt_GameTip,  t->BTN_Spin,       t->BTN_Stop,
-                                  t->BTN_Compare,  t->BTN_AddSCore, t->Img_IsAuto,     t->MyBTN_SoundOff,
-                                  t->Sound_Tx[0],  t->Sound_Tx[1],  t->WaitUI,         t->LoadWaitUI,
-                                  t->Button,       t->RollRuning,   t->RollStop,       t->Roll_Win,
-                                  t->AddCoin,      t->MsgTip,       t->Js_Tip,         t->cs_freecoins,
-                                  t->BTN_GameQuit};
-            for (size_t i = 0; i < std::size(refs); ++i) EXPECT_NE(refs[i], nullptr) << "reference " << i;
             EXPECT_EQ(t->Ads_NeedCnt, 2);
             EXPECT_EQ(t->Ads_mode, 0);
             ASSERT_NE(t->Js_Tip, nullptr);
-            const void* tip[] = {t->Js_Tip->Tx_Note, t->Js_Tip->Tx_NoteLeft, t->Js_Tip->Tx_GO, t->Js_Tip->Tx_OK,
-                                 t->Js_Tip->Tx_NO,   t->Js_Tip->Btn_GO,      t->Js_Tip->Btn_OK, t->Js_Tip->Btn_NO};
-            for (size_t i = 0; i < std::size(tip); ++i) EXPECT_NE(tip[i], nullptr) << "message box reference " << i;
             EXPECT_EQ(t->Js_Tip->gameObject(), t->MsgTip);
             ASSERT_NE(t->cs_freecoins, nullptr);
-            EXPECT_NE(t->cs_freecoins->Txt_FreeCoins, nullptr);
-            EXPECT_NE(t->cs_freecoins->Btn_GetCoins, nullptr);
             EXPECT_EQ(t->cs_freecoins->Ads_mode, 1);
             auto* lights = obj->GetComponentInChildren<Cs_RunLight>();
             ASSERT_NE(lights, nullptr);
             EXPECT_EQ(lights->R_Light.size(), 24u);
-            for (Image* l : lights->R_Light) EXPECT_NE(l, nullptr);
-            EXPECT_NE(lights->Tx_Spr[0], nullptr);
-            EXPECT_NE(lights->Tx_Spr[1], nullptr);
             // Every button a player, a shortcut or a script presses by name is there and bound.
             for (const char* name : {"BTN_Spin", "BTN_Stop", "BTN_Compare", "BTN_AddSCore", "MyBTN_SoundOff",
                                      "BTN_BetMax", "BTN_BetAdd", "BTN_BetSub", "BTN_AutoPlay", "BTN_PayTable",
@@ -176,11 +154,9 @@ TEST_F(TableSetupTest, EveryTableTemplateIsRegisteredAndFullyWired) {
                 ASSERT_NE(b->GetComponent<Button>(), nullptr) << name;
                 EXPECT_TRUE(static_cast<bool>(b->GetComponent<Button>()->onClick)) << name;
             }
-        } else if (auto* banner = obj->GetComponent<Cs_BigWin>()) {
-            EXPECT_NE(banner->Txt_Score, nullptr);
+        } else if (obj->GetComponent<Cs_BigWin>()) {
+            // Its one reference, the score, is all it has.
         } else if (auto* fly = obj->GetComponent<Cs_CoinFly>()) {
-            EXPECT_FALSE(fly->Coins.empty());
-            for (Image* c : fly->Coins) EXPECT_NE(c, nullptr);
             EXPECT_GT(fly->Duration(), 0.0f);
         } else {
             ADD_FAILURE() << "no component of its kind on the root";

@@ -1,6 +1,7 @@
 // Win presentation on the slot table: the count-up step table, when the
 // credit is stored, the coin effect by win size and its life, the win frames.
 #include "TableFixture.h"
+#include "slot_core/GameNames.h"
 #include "table/Cs_CoinFly.h"
 
 namespace table_test {
@@ -138,7 +139,7 @@ TEST_F(WinCountUpTest, CoinEffectPlaysOnceThenIdlesAndLeavesWithTheTable) {
 TEST_F(WinCountUpTest, WinBoxesFrameAndTintOnlyTheWinningCells) {
     Open();
     ASSERT_TRUE(Spin({4, 1, 4, 2, 3, 0, 4, 5, 4}, 50));  // four bells: cells 0, 2, 6, 8
-    ASSERT_TRUE(RunTo("PA_ShowWin"));
+    ASSERT_TRUE(RunTo(TableFlow::ShowWin));
     EXPECT_EQ(Vorn_Data::WinScore, 100);
     for (int i = 0; i < 9; ++i) {
         const bool win = i == 0 || i == 2 || i == 6 || i == 8;
@@ -148,9 +149,9 @@ TEST_F(WinCountUpTest, WinBoxesFrameAndTintOnlyTheWinningCells) {
         EXPECT_EQ(c->IsWin, win) << "cell " << i;
     }
     // The next spin clears them.
-    ASSERT_TRUE(RunTo("PA_WaitCompare"));
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
-    ASSERT_TRUE(RunTo("PA_Play"));
+    ASSERT_TRUE(RunTo(TableFlow::Play));
     ASSERT_TRUE(Spin(kLosing));
     for (Cs_RollVorn* c : table->Cs_Roll) {
         EXPECT_FALSE(c->Roll_Box->gameObject()->activeSelf());

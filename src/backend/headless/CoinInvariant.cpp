@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "compare/Cs_VornCompare.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
@@ -19,8 +20,9 @@ bool ParseLong(const std::string& text, int64_t& out) {
 
 // States in which the spin's win (or the stake it became) is not in the
 // credit yet. The win is the player's from the spin that drew it.
-bool WinOutstanding(const std::string& s) {
-    return s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" || s == "PA_Compare";
+bool WinOutstanding(TableFlow::Name s) {
+    return s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds ||
+           s == TableFlow::WaitCompare || s == TableFlow::Compare;
 }
 
 }  // namespace
@@ -28,9 +30,9 @@ bool WinOutstanding(const std::string& s) {
 int64_t CoinInvariant::OwnedOnShow() {
     const Cs_PlayTamsel* table = Cs_PlayTamsel::Live();
     if (!table) return GsData::MyCoins;
-    const std::string& s = Cs_PlayTamsel::Play_Pa;
+    const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
     int64_t owned = Vorn_Data::MyCoins;
-    if (s == "PA_AddCoin") {
+    if (s == TableFlow::AddCoin) {
         owned += table->NeedAddScore;
     } else if (WinOutstanding(s)) {
         owned += Vorn_Data::WinScore;

@@ -57,6 +57,7 @@
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/Loading.h"
 #include "screens/MyLobby.h"
+#include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
@@ -556,33 +557,34 @@ void SoakRun::OnLog(LogLevel level, std::string_view line) {
 void SoakRun::OnTableFlow(std::string_view from, std::string_view to) {
     Ledger& l = ledger_;
     const int64_t win = Vorn_Data::WinScore;
-    if (from == "PA_Play" && to == "PA_Roll") {
+    if (from == TableFlow::Play && to == TableFlow::Roll) {
         l.bets += Vorn_Data::TotalBet;
         l.pendingWin = win;
         ++fig_.spins;
         if (win < 0) Fail("a spin drew a negative win " + Num(win));
-    } else if (from == "PA_Roll") {
-        if (to == "PA_Init" ? win >= 1 || l.pendingWin != 0 : win != l.pendingWin) {
+    } else if (from == TableFlow::Roll) {
+        if (to == TableFlow::Init ? win >= 1 || l.pendingWin != 0 : win != l.pendingWin) {
             Fail("the reels stopped on a win of " + Num(win) + " where the spin drew " + Num(l.pendingWin) +
                  " (" + std::string(from) + "-->" + std::string(to) + ")");
         }
-    } else if (to == "PA_Compare") {
+    } else if (to == TableFlow::Compare) {
         if (win != l.pendingWin) Fail("the compare game opened with a stake of " + Num(win) + ", the win was " + Num(l.pendingWin));
         compare_ = CompareWatch{};
         ++fig_.compares;
-    } else if (from == "PA_Compare") {
+    } else if (from == TableFlow::Compare) {
         // The compare game's result (each turn was checked as it settled).
-        if (to == "PA_Init" && win >= 1) Fail("the compare game handed back " + Num(win) + " but the table counted nothing in");
+        if (to == TableFlow::Init && win >= 1)
+            Fail("the compare game handed back " + Num(win) + " but the table counted nothing in");
         if (win < 0) Fail("the compare game handed back a negative stake " + Num(win));
         l.pendingWin = win;
         compare_.open = false;
-    } else if (to == "PA_AddCoin") {
+    } else if (to == TableFlow::AddCoin) {
         if (win != l.pendingWin) Fail("the count-up started for " + Num(win) + ", the win was " + Num(l.pendingWin));
     }
-    if (from == "PA_AddCoin" && to == "PA_Init") {
+    if (from == TableFlow::AddCoin && to == TableFlow::Init) {
         l.wins += l.pendingWin;
         l.pendingWin = 0;
-    } else if (from == "PA_Init" && to == "PA_Ads_cnt02") {
+    } else if (from == TableFlow::Init && to == TableFlow::Ads_cnt02) {
         l.bonuses += kCounterBonus;
         ++fig_.bonuses;
     }
@@ -599,32 +601,32 @@ void SoakRun::OnCompareFlow(std::string_view from, std::string_view to) {
         }
         c.expectAfter.reset();
     };
-    if (to == "PB_Ini" && from == "Nothing") {
+    if (to == CompareFlow::Ini && from == "Nothing") {
         c.open = true;
-    } else if (from == "PB_Play" && to == "PB_Rolling") {
+    } else if (from == CompareFlow::Play && to == CompareFlow::Rolling) {
         c.turnStake = stake;
         c.expectAfter.reset();
         ++fig_.compareTurns;
-    } else if (from == "PB_Rolling") {
-        if (to == "PB_AddScore") {
+    } else if (from == CompareFlow::Rolling) {
+        if (to == CompareFlow::AddScore) {
             c.expectAfter = c.turnStake * 2;
-        } else if (to == "PB_SubScore") {
+        } else if (to == CompareFlow::SubScore) {
             const int64_t room = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(Vorn_Data::JP_Score);
             c.expectAfter = c.turnStake - std::min(c.turnStake / 2, room);
-        } else if (to == "PB_CkLine") {
+        } else if (to == CompareFlow::CkLine) {
             c.expectAfter = 0;  // lost the turn
         }
-    } else if (to == "PB_CkLine") {
+    } else if (to == CompareFlow::CkLine) {
         expect("a counted turn");
         c.expectAfter.reset();
-    } else if (from == "PB_CkLine") {
-        if (to == "PB_AddScore2") {
+    } else if (from == CompareFlow::CkLine) {
+        if (to == CompareFlow::AddScore2) {
             // The line prize plus the jackpot, as announced on the banner.
             if (view_.compare) c.expectAfter = stake + view_.compare->win;
         } else {
             expect("a settled turn");
         }
-    } else if (from == "PB_AddScore2" && to == "PB_Ini") {
+    } else if (from == CompareFlow::AddScore2 && to == CompareFlow::Ini) {
         expect("a jackpot line");
     }
 }
@@ -682,12 +684,12 @@ void SoakRun::PayReward(Screen consumer) {
         return;
     }
     // A doubling: it applies to a win that is still to be counted in.
-    const std::string& s = Cs_PlayTamsel::Play_Pa;
-    const bool winWaiting = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
-                            s == "PA_Compare" || s == "PA_AddCoin";
+    const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
+    const bool winWaiting = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds ||
+                            s == TableFlow::WaitCompare || s == TableFlow::Compare || s == TableFlow::AddCoin;
     if (winWaiting && ledger_.pendingWin > 0) {
         ledger_.pendingWin *= 2;
-        if (s == "PA_Compare") compare_.disturbed = true;
+        if (s == TableFlow::Compare) compare_.disturbed = true;
         ++fig_.doublings;
     } else {
         ++fig_.rewardsUnpaid;
@@ -713,8 +715,8 @@ void SoakRun::AfterFrame(Screen atStart, bool aShowAsked) {
     // Stuck states: the same screen and flow state for too long.
     static const std::string kNoFlow;
     const bool atTable = atEnd == Screen::Table;
-    const std::string& flow = atTable ? Cs_PlayTamsel::Play_Pa : kNoFlow;
-    const std::string& compareFlow = view_.compare ? view_.compare->PlayFlow_B : kNoFlow;
+    const std::string flow = atTable ? Cs_PlayTamsel::Play_Pa.Str() : kNoFlow;
+    const std::string compareFlow = view_.compare ? view_.compare->PlayFlow_B.Str() : kNoFlow;
     if (atEnd == stuckScreen_ && flow == stuckFlow_ && compareFlow == stuckCompareFlow_) {
         stuckSeconds_ += dt_;
         if (stuckSeconds_ > kStuckSeconds) {
@@ -758,7 +760,7 @@ void SoakRun::Check(const char* when) {
         Fail(std::string("negative credit ") + Num(credit) + " " + when);
         return;
     }
-    if (table && Cs_PlayTamsel::Play_Pa == "PA_AddCoin") {
+    if (table && Cs_PlayTamsel::Play_Pa == TableFlow::AddCoin) {
         const int64_t left = table->NeedAddScore;
         if (left < 0 || left > ledger_.pendingWin || credit + left != expected + ledger_.pendingWin) {
             Fail(std::string("during the count-up ") + when + ": credit " + Num(credit) + " + still to count " + Num(left) +
@@ -775,7 +777,7 @@ void SoakRun::Check(const char* when) {
         Fail(std::string("the store does not add up ") + when + ": " + broken);
         return;
     }
-    const bool waitsForSpin = table && Cs_PlayTamsel::Play_Pa == "PA_Play";
+    const bool waitsForSpin = table && Cs_PlayTamsel::Play_Pa == TableFlow::Play;
     if (waitsForSpin || (screen == Screen::Lobby && !table)) {
         const std::string shown = Num(credit);
         if (store_->SavedValue() != shown) {
@@ -862,8 +864,8 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
         Press(Btn::PayTable);
         return;
     }
-    const std::string& s = Cs_PlayTamsel::Play_Pa;
-    if (s == "PA_Play") {
+    const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
+    if (s == TableFlow::Play) {
         if (table->IsAutoPlay) {
             if (dice_.Chance(0.02)) Press(Btn::AutoPlay);
             return;
@@ -875,7 +877,7 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
                          : dice_.Weighted({55, 8, 8, 3, 6, 7, 4, 2, 2})) {
             case 0:
                 // Refused (and asking for a video) when the credit is short.
-                if (Press(Btn::Spin) && Cs_PlayTamsel::Play_Pa == "PA_Play") ++fig_.refusedSpins;
+                if (Press(Btn::Spin) && Cs_PlayTamsel::Play_Pa == TableFlow::Play) ++fig_.refusedSpins;
                 break;
             case 1: Press(Btn::BetAdd); break;
             case 2: Press(Btn::BetSub); break;
@@ -886,22 +888,22 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
             case 7: Press(Btn::PayTable); break;
             default: Press(Btn::SoundOff); break;
         }
-    } else if (s == "PA_Roll") {
+    } else if (s == TableFlow::Roll) {
         if (dice_.Chance(0.4)) Press(Btn::Stop);
-    } else if (s == "PA_WaitCompare") {
+    } else if (s == TableFlow::WaitCompare) {
         if (table->IsAutoPlay) return;
         Press(dice_.Weighted({55, 45}) == 0 ? Btn::AddSCore : Btn::Compare);
-    } else if (s == "PA_Compare") {
+    } else if (s == TableFlow::Compare) {
         Cs_VornCompare* game = view_.compare;
         if (!game) return;
-        if (game->PlayFlow_B == "PB_Play") {
+        if (game->PlayFlow_B == CompareFlow::Play) {
             static const Btn kPick[] = {Btn::Slt, Btn::Slt01, Btn::Slt02};
             if (dice_.Chance(0.3)) {
                 Press(Btn::Exit);
             } else {
                 Press(kPick[dice_.Below(3)]);
             }
-        } else if (game->PlayFlow_B == "PB_Over") {
+        } else if (game->PlayFlow_B == CompareFlow::Over) {
             Press(Btn::Exit);
         } else if (dice_.Chance(0.02)) {
             Press(dice_.Chance(0.5) ? Btn::Exit : Btn::Slt01);  // refused mid-turn
@@ -989,7 +991,7 @@ int SoakRun::Run() {
             // ledger after every frame, and the win or stake not in it yet)
             // is what the store must hold for the next launch, to the coin.
             const int64_t owned = CoinInvariant::OwnedOnShow();
-            const std::string flow = view_.table ? Cs_PlayTamsel::Play_Pa : ScreenName(view_.screen);
+            const std::string flow = view_.table ? Cs_PlayTamsel::Play_Pa.Str() : ScreenName(view_.screen);
             EndProcess(false);
             ++fig_.kills;
             ++fig_.relaunches;
