@@ -2,7 +2,6 @@
 // flow state, the credit store and the way back to the lobby.
 #include "table/Cs_PlayTamsel.h"
 
-#include "compare/Cs_VornCompare.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -45,8 +44,8 @@ int64_t Cs_PlayTamsel::OwedInStore() const {
     const std::string& s = Play_Pa;
     if (s == "PA_Compare") {
         // The compare game records the same sum itself when it changes it.
-        const Cs_VornCompare* game = Cs_VornCompare::Live();
-        return game ? game->OwedStake() : Vorn_Data::WinScore;
+        const int64_t staged = PendingWin::Staged();
+        return PendingWin::StakeKeptElsewhere() && staged >= 0 ? staged : Vorn_Data::WinScore;
     }
     const bool owed = s == "PA_Roll" || s == "PA_ShowWin" || s == "Pa_DelayShowAds" || s == "PA_WaitCompare" ||
                       CountRunning();
