@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/Shortcuts.h"
+#include "platform/KeyRouting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
@@ -168,7 +168,7 @@ void Loop::Apply(const FrontEndEvent& e) {
             pointer_.Cancel();
             break;
         case FrontEndEvent::Type::Key:
-            Shortcuts::Handle(e.key);
+            KeyRouting::Handle(e.key);
             break;
         case FrontEndEvent::Type::Background:
             background_ = true;

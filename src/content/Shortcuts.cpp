@@ -1,8 +1,5 @@
-// Keyboard shortcut table and routing.
-#include "backend/Shortcuts.h"
-
-#include "platform/UI.h"
-#include "platform/adsdk/AdSdkHost.h"
+// The keyboard shortcut table.
+#include "content/Shortcuts.h"
 
 const std::vector<Shortcut>& Shortcuts::Table() {
     static const std::vector<Shortcut> table = {
@@ -23,26 +20,7 @@ const std::vector<Shortcut>& Shortcuts::Table() {
     return table;
 }
 
-const Shortcut* Shortcuts::Find(std::string_view key) {
-    for (const Shortcut& s : Table()) {
-        if (key == s.key) return &s;
-    }
-    return nullptr;
-}
-
-std::string Shortcuts::Handle(std::string_view key) {
-    const Shortcut* shortcut = Find(key);
-    if (!shortcut) return "";
-    // A full-screen ad covers everything: only Escape means something, and
-    // only to the ad.
-    if (AdSdkHost::FullScreenShowing()) {
-        if (key != "Escape") return "";
-        if (AdSdkHost::PressSkip()) return "ad-skip";
-        if (AdSdkHost::PressClose()) return "ad-close";
-        return "";
-    }
-    for (const char* name : shortcut->buttons) {
-        if (UIInput::Press(UIInput::FindButton(name))) return name;
-    }
-    return "";
-}
+namespace {
+// Installed before main, so every front end routes keys through it.
+const bool g_installed = (KeyRouting::Install(Shortcuts::Table()), true);
+}  // namespace

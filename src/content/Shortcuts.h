@@ -1,29 +1,14 @@
-// Keyboard shortcuts as data: each key names the buttons it stands for, tried
-// in order; the first one a player could press right now gets the click. A
-// key therefore never reaches a screen that something else covers. Front ends
-// translate their key codes to these names; the README and the pay table list
-// the table.
+// The game's keyboard shortcuts as data: which buttons each key stands for
+// (routed by platform/KeyRouting, which this table is installed into). The
+// README and the pay table list the table.
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <vector>
 
-struct Shortcut {
-    const char* key;                   // "Space", "Up", "Enter", "Escape", ...
-    std::vector<const char*> buttons;  // object names, tried in order
-    const char* zh;                    // what it does, for the pay table
-    const char* en;
-};
+#include "platform/KeyRouting.h"
 
 namespace Shortcuts {
 
 const std::vector<Shortcut>& Table();
-const Shortcut* Find(std::string_view key);
-
-// What a key press did: the name of the button it clicked, "ad-close" or
-// "ad-skip" when Escape ended a full-screen ad, or "" when nothing took it
-// (unknown key, every button covered, disabled or absent).
-std::string Handle(std::string_view key);
 
 }  // namespace Shortcuts

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "backend/Scenario.h"
-#include "backend/Shortcuts.h"
+#include "platform/KeyRouting.h"
 #include "backend/sdl/AdOverlayView.h"
 #include "backend/sdl/AppStateTracker.h"
 #include "backend/sdl/Offscreen.h"
@@ -415,7 +415,7 @@ void App::HandleEvent(const SDL_Event& e) {
             if (IsFullScreenToggle(e.key.keysym)) {
                 SetFullScreen(!state_.fullscreen);
             } else if (const char* key = ShortcutKey(e.key.keysym)) {
-                Shortcuts::Handle(key);
+                KeyRouting::Handle(key);
             }
             break;
         default:
