@@ -19,7 +19,7 @@
 #include "HtmlReport.h"
 #include "compare/LineRates.h"
 #include "platform/Log.h"
-#include "slot_core/SlotMath.h"
+#include "tools/math/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
 
 namespace {

@@ -16,7 +16,7 @@
 // that no flow state is held too long. Relaunches (clean quits and kills)
 // reopen the store file as a new process would; after a kill the store must
 // hold exactly what the player owned, not a coin more or less.
-#include "backend/headless/Soak.h"
+#include "tools/soak/Soak.h"
 
 #include <sys/stat.h>
 
@@ -41,8 +41,8 @@
 #include "ads/AdNetBInfo.h"
 #include "ads/Ads.h"
 #include "ads/AppOpenAdManager.h"
-#include "backend/headless/CoinInvariant.h"
-#include "backend/headless/JournalingPreferenceStore.h"
+#include "tools/soak/CoinInvariant.h"
+#include "tools/soak/JournalingPreferenceStore.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/Boot.h"
 #include "platform/Audio.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "backend/AppOptions.h"
-#include "backend/headless/Soak.h"
+#include "tools/soak/Soak.h"
 #include "platform/Folders.h"
 
 namespace {
