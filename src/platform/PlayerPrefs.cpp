@@ -90,4 +90,3 @@ void PlayerPrefs::Use(std::shared_ptr<PreferenceStore> store) {
     g_health = {};
 }
 
-PreferenceStore& PlayerPrefs::Store() { return *Current(); }
