@@ -317,11 +317,7 @@ private:
 // ---------------------------------------------------------------------------
 // Launching
 
-void ResetHolders() {
-    Boot::ResetForNewProcess();
-    AudioListener::SetPause(false);
-    Device::Reset();
-}
+void ResetHolders() { Boot::ResetForNewProcess(); }
 
 std::string SoakRun::AdSettings(AdNetwork network, bool atLaunch) {
     const bool a = network == AdNetwork::A;
