@@ -10,6 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Random.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/Loading.h"
 #include "slot_core/GsData.h"
@@ -21,7 +22,11 @@
 const std::vector<ProcessState::Holder>& ProcessState::Holders() {
     static const std::vector<Holder> holders = {
         {"Engine", [] { Engine::Instance().Reset(); }},
+        {"SceneVersion", nullptr, "counts up for ever: a value used again could match a stale one"},
+        {"GameObject", nullptr, "its ids count up for ever: an id used again could match a stale one"},
+        {"Random", &Random::ClearScript},
         {"AdSdkHost", &AdSdkHost::Reset},
+        {"AppStateEventNotifier", nullptr, "its handlers are cleared by AdSdkHost's reset"},
         {"SpinArrayPending", [] { SpinArrayPending::pending = false; }},
         {"Vorn_Data", &Vorn_Data::Reset},
         {"GsData", &GsData::Reset},
@@ -31,10 +36,9 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"Ads", &Ads::Reset},
         {"AppOpenAdManager", &AppOpenAdManager::Reset},
         {"AdNetAController", [] { AdNetAController::instance = nullptr; }},
-        // The screens' own pointers are cleared as the engine drops them.
-        {"Cs_PlayTamsel", [] { Cs_PlayTamsel::Play_Pa = ""; }},
-        {"Cs_VornCompare", [] {}},
-        {"Loading", [] {}},
+        {"Cs_PlayTamsel", [] { Cs_PlayTamsel::Play_Pa = ""; }},  // its live pointer: as Loading's
+        {"Cs_VornCompare", nullptr, "its live pointer is cleared as the engine's reset drops the game"},
+        {"Loading", nullptr, "its live pointer is cleared as the engine's reset drops the screen"},
         {"Device", &Device::Reset},
         {"AudioListener", [] { AudioListener::SetPause(false); }},
     };
@@ -42,5 +46,7 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
 }
 
 void ProcessState::ResetAll() {
-    for (const Holder& h : Holders()) h.reset();
+    for (const Holder& h : Holders()) {
+        if (h.reset) h.reset();
+    }
 }

@@ -10,13 +10,15 @@ namespace ProcessState {
 
 struct Holder {
     const char* name;  // the holder's type or namespace
-    void (*reset)();
+    void (*reset)();   // null when another reset covers it or it must not go back
+    const char* why = "";  // for a null reset: why none
 };
 
 // In the order they are reset: the engine and the ad SDK first, as dropping
 // their objects still reads the holders below them.
 const std::vector<Holder>& Holders();
 
+// Runs every reset in order.
 void ResetAll();
 
 }  // namespace ProcessState
