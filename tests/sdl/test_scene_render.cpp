@@ -77,7 +77,7 @@ struct ScaleCase {
     const char* sprite;
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.sprite << " at " << c.w << "x" << c.h; }
+inline void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.sprite << " at " << c.w << " by " << c.h; }
 
 class SpriteScaleTest : public SceneRenderTest, public ::testing::WithParamInterface<ScaleCase> {};
 
