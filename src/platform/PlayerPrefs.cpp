@@ -50,7 +50,7 @@ std::string MapPreferenceStore::GetString(const std::string& key, const std::str
     if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
     // A number written by the int setter (or another program) reads as its
     // decimal text: a coin sum kept that way is still the player's.
-    const std::string text = std::to_string(std::get<int>(it->second));
+    std::string text = std::to_string(std::get<int>(it->second));
     Log::Info("Preferences: \"" + key + "\" holds a whole number; reading it as the text \"" + text + "\"");
     return text;
 }
