@@ -184,7 +184,7 @@ void Loop::Apply(const FrontEndEvent& e) {
 
 void Loop::Frame(const std::vector<FrontEndEvent>& events, double realDt) {
     for (const FrontEndEvent& e : events) Apply(e);
-    const double dt = std::isfinite(realDt) ? std::clamp(realDt, 0.0, kMaxFrameSeconds) : 0.0;
+    const double dt = std::isfinite(realDt) ? std::clamp(realDt, 0.0, maxFrameSeconds_) : 0.0;
     Engine::Instance().Frame(static_cast<float>(dt));
 }
 

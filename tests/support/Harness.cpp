@@ -56,7 +56,7 @@ void Harness::UseStore(std::shared_ptr<MemoryPreferenceStore> store) {
     PlayerPrefs::Use(store_);
 }
 
-void Harness::Frame(float dt) { Engine::Instance().Frame(dt); }
+void Harness::Frame(float dt) { loop_.Frame({}, dt); }
 
 void Harness::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) Frame(dt);

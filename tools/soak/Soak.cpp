@@ -41,6 +41,7 @@
 #include "ads/AdNetBInfo.h"
 #include "ads/Ads.h"
 #include "ads/AppOpenAdManager.h"
+#include "backend/FrontEnd.h"
 #include "tools/soak/CoinInvariant.h"
 #include "tools/soak/JournalingPreferenceStore.h"
 #include "compare/Cs_VornCompare.h"
@@ -310,6 +311,9 @@ private:
     std::string stuckFlow_, stuckCompareFlow_;
     double stuckSeconds_ = 0;
     float dt_ = kFrameTimes[0];
+    // The shared front-end loop; the soak's own frame times, some longer
+    // than a window's longest frame, are its choice.
+    FrontEnd::Loop loop_{std::numeric_limits<double>::infinity()};
     int64_t nextReconfigureAt_ = 0;
     int64_t nextForegroundAt_ = -1;
 };
@@ -968,7 +972,7 @@ int SoakRun::Run() {
     while (ok && failure_.empty() && fig_.spins < opt_.soak) {
         const Screen atStart = view_.screen;
         const bool aShowAsked = AdNetAInfo::IsVideoLoaded == "Show";
-        Engine::Instance().Frame(dt_);
+        loop_.Frame({}, dt_);
         ++fig_.frames;
         AfterFrame(atStart, aShowAsked);
         if (!failure_.empty()) break;
