@@ -14,7 +14,7 @@
 #include "backend/AppOptions.h"
 #include "backend/AssetFolder.h"
 #include "backend/headless/HeadlessRunner.h"
-#include "backend/headless/Soak.h"
+#include "tools/soak/Soak.h"
 #include "content/Boot.h"
 #include "platform/Device.h"
 #include "platform/Log.h"

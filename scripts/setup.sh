@@ -20,6 +20,7 @@ case "$purpose" in
     PACKAGES+=(
       libgtest-dev libgmock-dev libbenchmark-dev  # the suite and the benchmarks
       clang libclang-rt-14-dev                    # fuzz targets and their sanitizer runtime
+      clang-format-14 clang-tidy-14               # the format check and the lint
       xvfb xauth                                  # a display for the idle measurement
       chromium                                    # renders the math report's page in a test
       desktop-file-utils appstream lintian dpkg-dev file librsvg2-bin man-db  # the package checks

@@ -17,12 +17,17 @@ VF_TALLY=$(mktemp)
 export VF_TALLY
 trap 'rm -f "$VF_TALLY"' EXIT
 
+step "format check (.clang-format)"
+bash scripts/check-format.sh
+
 step "build and test (warnings as errors)"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)"
 run_suite ci
 
 if [ "$quick" = 0 ]; then
+  step "lint (.clang-tidy) over src/ app/ tools/"
+  bash scripts/check-tidy.sh build/ci
   bash scripts/ci-extra.sh
 fi
 print_tally

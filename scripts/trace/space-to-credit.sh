@@ -13,12 +13,12 @@ cc -O1 -c "$ROOT/scripts/trace/entry_hook.c" -o "$BUILD/entry_hook.o"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVF_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS=-finstrument-functions -finstrument-functions-exclude-file-list=/usr/" \
     "-DCMAKE_EXE_LINKER_FLAGS=$BUILD/entry_hook.o" > /dev/null
-rm -f "$BUILD/vornfruit_tests"
+rm -f "$BUILD/vornfruit_tests_table"
 # The test list step may fail on an instrumented binary; the binary is what is needed.
-cmake --build "$BUILD" -j 6 --target vornfruit_tests > "$BUILD/trace-build.log" 2>&1 || true
-B=$BUILD/vornfruit_tests
+cmake --build "$BUILD" -j 6 --target vornfruit_tests_table > "$BUILD/trace-build.log" 2>&1 || true
+B=$BUILD/vornfruit_tests_table
 BODY=$(nm "$B" | grep 'SpaceSpinsAndTheTakenWin.*TestBody' | awk '{print $1}')
-START=$(nm -C "$B" | grep ' Shortcuts::Handle\[abi:cxx11\](std::basic_string_view' | awk '{print $1}')
+START=$(nm -C "$B" | grep ' KeyRouting::Handle\[abi:cxx11\](std::basic_string_view' | awk '{print $1}')
 TRACE_OUT=$BUILD/entered.txt TRACE_BODY=$BODY TRACE_START=$START "$B" \
     --gtest_filter='*SpaceSpinsAndTheTakenWin*' > /dev/null
 sed 's/^/0x/' "$BUILD/entered.txt" | addr2line -C -f -e "$B" | paste - - |

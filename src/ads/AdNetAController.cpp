@@ -163,7 +163,7 @@ void AdNetAController::RequestInterstitial() {
     if (auto old = interstitialAd.load()) old->Destroy();
     InterstitialAd::Load(
         adUnitId, CreateAdRequest(),
-        Guarded(life_, [this](std::shared_ptr<InterstitialAd> ad, const LoadAdError* error) {
+        Guarded(life_, [this](const std::shared_ptr<InterstitialAd>& ad, const LoadAdError* error) {
             if (error) {
                 Log::Info("Interstitial ad failed to load with error: " + error->GetMessage());
                 return;
@@ -223,7 +223,7 @@ void AdNetAController::RequestRewardedAd() {
     const std::string adUnitId = UnitId(androidRewardedVideo, TestRewardedVideoId);
     RewardedAd::Load(
         adUnitId, CreateAdRequest(),
-        Guarded(life_, [this](std::shared_ptr<RewardedAd> ad, const LoadAdError* error) {
+        Guarded(life_, [this](const std::shared_ptr<RewardedAd>& ad, const LoadAdError* error) {
             if (error) {
                 Log::Info("Rewarded ad failed to load with error: " + error->GetMessage());
                 return;
@@ -283,7 +283,7 @@ void AdNetAController::Request_Rewarded_Interstitial() {
     const std::string adUnitId = UnitId(Rew_androidInterstitial, TestRewardedInterstitialId);
     RewardedInterstitialAd::Load(
         adUnitId, CreateAdRequest(),
-        Guarded(life_, [this](std::shared_ptr<RewardedInterstitialAd> ad,
+        Guarded(life_, [this](const std::shared_ptr<RewardedInterstitialAd>& ad,
                               const LoadAdError* error) {
             if (error || !ad) {
                 AdNetAInfo::Rew_IsHandleAdLoaded = "Failed";

@@ -46,7 +46,7 @@ void AppOpenAdManager::LoadAd(const std::string& adUnitId) {
     AD_UNIT_ID = adUnitId;
     AdLife life = life_;
     AppOpenAd::Load(adUnitId, ScreenOrientation::Portrait, request,
-                    [this, life](std::shared_ptr<AppOpenAd> ad, const LoadAdError* error) {
+                    [this, life](const std::shared_ptr<AppOpenAd>& ad, const LoadAdError* error) {
                         if (!Alive(life)) return;
                         if (!ad || error) {
                             NowShowStep = 999;
@@ -65,7 +65,7 @@ void AppOpenAdManager::LoadAd(const std::string& adUnitId) {
 
 void AppOpenAdManager::Attach(const std::shared_ptr<AppOpenAd>& ad) {
     AdLife life = life_;
-    ad->OnAdPaid.Add([life](AdValue value) {
+    ad->OnAdPaid.Add([life](const AdValue& value) {
         if (!Alive(life)) return;
         Log::Info("App open ad paid " + std::to_string(value.Value) + " " + value.CurrencyCode +
                   ".");

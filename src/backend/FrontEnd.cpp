@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/Shortcuts.h"
+#include "platform/KeyRouting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
@@ -168,7 +168,7 @@ void Loop::Apply(const FrontEndEvent& e) {
             pointer_.Cancel();
             break;
         case FrontEndEvent::Type::Key:
-            Shortcuts::Handle(e.key);
+            KeyRouting::Handle(e.key);
             break;
         case FrontEndEvent::Type::Background:
             background_ = true;
@@ -184,7 +184,7 @@ void Loop::Apply(const FrontEndEvent& e) {
 
 void Loop::Frame(const std::vector<FrontEndEvent>& events, double realDt) {
     for (const FrontEndEvent& e : events) Apply(e);
-    const double dt = std::isfinite(realDt) ? std::clamp(realDt, 0.0, kMaxFrameSeconds) : 0.0;
+    const double dt = std::isfinite(realDt) ? std::clamp(realDt, 0.0, maxFrameSeconds_) : 0.0;
     Engine::Instance().Frame(static_cast<float>(dt));
 }
 

@@ -69,13 +69,18 @@ constexpr double kMaxFrameSeconds = 0.1;
 
 class Loop {
 public:
+    // Drivers on a game clock of their own (the harness, the soak) choose
+    // their own longest frame; a window keeps the default.
+    explicit Loop(double maxFrameSeconds = kMaxFrameSeconds) : maxFrameSeconds_(maxFrameSeconds) {}
+
     // Applies the events in order, then runs one Engine::Frame of realDt
-    // (clamped to 0 .. kMaxFrameSeconds).
+    // (clamped to 0 .. the longest frame).
     void Frame(const std::vector<FrontEndEvent>& events, double realDt);
     bool InBackground() const { return background_; }
 
 private:
     void Apply(const FrontEndEvent& e);
+    double maxFrameSeconds_;
     PointerRouter pointer_;
     bool background_ = false;
 };

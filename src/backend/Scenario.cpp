@@ -9,7 +9,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "backend/Shortcuts.h"
+#include "platform/KeyRouting.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -117,9 +117,9 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScenarioStep& step
         case ScenarioAction::Key:
             if (auto e = arity(1, 1, "key KEY"); !e.empty()) return e;
             step.arg = w[3];
-            if (!Shortcuts::Find(step.arg)) {
+            if (!KeyRouting::Find(step.arg)) {
                 std::string list;
-                for (const auto& s : Shortcuts::Table()) list += std::string(list.empty() ? "" : ", ") + s.key;
+                for (const auto& s : KeyRouting::Table()) list += std::string(list.empty() ? "" : ", ") + s.key;
                 return "unknown key '" + step.arg + "' (known: " + list + ")";
             }
             break;
@@ -343,7 +343,7 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
             return true;
         }
         case ScenarioAction::Key:
-            if (Shortcuts::Handle(step.arg).empty()) Fail(step, "no button took the key");
+            if (KeyRouting::Handle(step.arg).empty()) Fail(step, "no button took the key");
             return true;
         case ScenarioAction::Click:
             if (hooks_.click) {

@@ -74,10 +74,13 @@ void Cs_VornCompare::Awake() {
     Sound_Audio1 = addSource();
     Vorn_Data::Conpare_OK = false;
     live_ = this;
+    PendingWin::KeepStakeElsewhere(true);
 }
 
 void Cs_VornCompare::OnDestroy() {
-    if (live_ == this) live_ = nullptr;
+    if (live_ != this) return;
+    live_ = nullptr;
+    PendingWin::KeepStakeElsewhere(false);
 }
 
 void Cs_VornCompare::Start() {

@@ -1,20 +1,12 @@
 // Starting the game.
 #include "content/Boot.h"
 
-#include "ads/AdNetAController.h"
-#include "ads/AdNetAInfo.h"
-#include "ads/AdNetBInfo.h"
-#include "ads/Ads.h"
-#include "ads/AppOpenAdManager.h"
 #include "content/Content.h"
 #include "content/FirstScene.h"
+#include "content/ProcessState.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/adsdk/AdSdkHost.h"
-#include "slot_core/GsData.h"
-#include "slot_core/PendingWin.h"
-#include "slot_core/Vorn_Data.h"
-#include "table/Cs_PlayTamsel.h"
 
 void Boot::InstallEngineHooks() { AdSdkHost::AttachToEngine(); }
 
@@ -30,15 +22,4 @@ void Boot::Shutdown() {
     PlayerPrefs::Save();
 }
 
-void Boot::ResetForNewProcess() {
-    AdSdkHost::Reset();
-    Vorn_Data::Reset();
-    GsData::Reset();
-    PendingWin::Reset();
-    AdNetAInfo::Reset();
-    AdNetBInfo::Reset();
-    Ads::Reset();
-    AppOpenAdManager::Reset();
-    AdNetAController::instance = nullptr;
-    Cs_PlayTamsel::Play_Pa = TableFlow::None;
-}
+void Boot::ResetForNewProcess() { ProcessState::ResetAll(); }

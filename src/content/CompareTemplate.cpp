@@ -86,7 +86,7 @@ void BuildCompare(GameObject& root) {
     void (Cs_VornCompare::*handlers[3])() = {&Cs_VornCompare::FUN_BTN_Slt, &Cs_VornCompare::FUN_BTN_Slt01,
                                              &Cs_VornCompare::FUN_BTN_Slt02};
     for (int k = 0; k < 3; ++k) {
-        game->Cs_Roll[static_cast<size_t>(k + 1)] = MakeCell(&root, k + 1, Box(playerX[k], 384, kCell, kCell));
+        game->Cs_Roll[static_cast<size_t>(k) + 1] = MakeCell(&root, k + 1, Box(playerX[k], 384, kCell, kCell));
         Image* marker =
             Build::MakeImage(&root, "Img_Slt" + std::to_string(k), "marker_select", Box(playerX[k], 384, kCell, kCell),
                              {104, 104});

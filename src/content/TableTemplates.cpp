@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/Shortcuts.h"
+#include "content/Shortcuts.h"
 #include "content/Build.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"

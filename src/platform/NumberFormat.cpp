@@ -21,7 +21,7 @@ std::string NumberFormat::Grouped(int64_t value) {
     } while (mag != 0);
     if (len < 2) digits[len++] = '0';
     std::string out;
-    out.reserve(static_cast<size_t>(len + len / 3 + 1));
+    out.reserve(static_cast<size_t>(len) + static_cast<size_t>(len / 3) + 1);
     if (negative) out.push_back('-');
     for (int i = len - 1; i >= 0; --i) {
         out.push_back(digits[i]);

@@ -47,7 +47,7 @@ std::string MapPreferenceStore::GetString(const std::string& key, const std::str
     if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
     // A number written by the int setter (or another program) reads as its
     // decimal text: a coin sum kept that way is still the player's.
-    const std::string text = std::to_string(std::get<int>(it->second));
+    std::string text = std::to_string(std::get<int>(it->second));
     Log::Info("Preferences: \"" + key + "\" holds a whole number; reading it as the text \"" + text + "\"");
     return text;
 }
@@ -94,4 +94,3 @@ void PlayerPrefs::Use(std::shared_ptr<PreferenceStore> store) {
     g_health = {};
 }
 
-PreferenceStore& PlayerPrefs::Store() { return *Current(); }

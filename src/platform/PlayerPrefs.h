@@ -85,5 +85,4 @@ public:
 
     // Installs the store the facade uses (the app: SQLite; tests: memory).
     static void Use(std::shared_ptr<PreferenceStore> store);
-    static PreferenceStore& Store();
 };

@@ -56,8 +56,6 @@ void Random::Seed(uint64_t seed) {
     st.ready = true;
 }
 
-void Random::SeedFromDevice() { Seed(DeviceSeed()); }
-
 void Random::Script(std::initializer_list<int> values) {
     ::Script().insert(::Script().end(), values.begin(), values.end());
     state_.scripted = !::Script().empty();

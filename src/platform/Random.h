@@ -33,8 +33,6 @@ public:
 
     // Seeds this thread's engine.
     static void Seed(uint64_t seed);
-    // Seeds this thread's engine from the system entropy source.
-    static void SeedFromDevice();
 
     // Scripted draws (this thread): the next calls of Range return these values
     // in order before falling back to the engine. A scripted value outside

@@ -73,7 +73,6 @@ const std::vector<UIVertex>& Text::Mesh() {
     builtRect_ = rect;
     builtColor_ = color;
     builtEffects_ = meshEffects.size();
-    ++rebuilds_;
 
     mesh_.clear();
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;

@@ -52,7 +52,6 @@ public:
     // local units relative to the object's position, with per-vertex colours.
     // Rebuilt when the text, size, alignment, rect or colour changed.
     const std::vector<UIVertex>& Mesh();
-    int MeshRebuilds() const { return rebuilds_; }
 
     static float LineHeight(int fontSize) { return static_cast<float>(fontSize) * 1.25f; }
 
@@ -64,7 +63,6 @@ private:
     Vector2 builtRect_{-1, -1};
     Color builtColor_{};
     size_t builtEffects_ = 0;
-    int rebuilds_ = 0;
 };
 
 class Button : public Component {

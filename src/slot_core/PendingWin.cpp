@@ -8,6 +8,7 @@
 namespace {
 // What the store holds, as far as this run knows: -1 means unknown.
 int64_t g_staged = -1;
+bool g_keptElsewhere = false;
 }  // namespace
 
 bool PendingWin::Stage(int64_t owed) {
@@ -28,4 +29,13 @@ int64_t PendingWin::Take() {
     return owed;
 }
 
-void PendingWin::Reset() { g_staged = -1; }
+int64_t PendingWin::Staged() { return g_staged; }
+
+void PendingWin::KeepStakeElsewhere(bool kept) { g_keptElsewhere = kept; }
+
+bool PendingWin::StakeKeptElsewhere() { return g_keptElsewhere; }
+
+void PendingWin::Reset() {
+    g_staged = -1;
+    g_keptElsewhere = false;
+}

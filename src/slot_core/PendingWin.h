@@ -15,6 +15,14 @@ inline constexpr const char* kKey = "Vorn_PendingWin";
 // Returns whether it wrote.
 bool Stage(int64_t owed);
 
+// What this run last wrote (-1: nothing yet, or unknown after Take/Reset).
+int64_t Staged();
+
+// While the compare game is open it stages its own stake every frame, and
+// the table takes what was staged as what is owed.
+void KeepStakeElsewhere(bool kept);
+bool StakeKeptElsewhere();
+
 // At start-up: the amount a previous run left owed (0 when none, or when the
 // stored text is not a positive number), and clears it (the caller saves).
 int64_t Take();

@@ -2,7 +2,6 @@
 // flow state, the credit store and the way back to the lobby.
 #include "table/Cs_PlayTamsel.h"
 
-#include "compare/Cs_VornCompare.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -100,8 +99,8 @@ int64_t Cs_PlayTamsel::OwedInStore() const {
     const TableFlow::Name s = Play_Pa;
     if (s == TableFlow::Compare) {
         // The compare game records the same sum itself when it changes it.
-        const Cs_VornCompare* game = Cs_VornCompare::Live();
-        return game ? game->OwedStake() : Vorn_Data::WinScore;
+        const int64_t staged = PendingWin::Staged();
+        return PendingWin::StakeKeptElsewhere() && staged >= 0 ? staged : Vorn_Data::WinScore;
     }
     const bool owed = s == TableFlow::Roll || s == TableFlow::ShowWin || s == TableFlow::DelayShowAds ||
                       s == TableFlow::WaitCompare || CountRunning();

@@ -3,8 +3,8 @@
 // counted into the table's credit and stored.
 #include <gtest/gtest.h>
 
-#include "backend/Shortcuts.h"
-#include "backend/headless/CoinInvariant.h"
+#include "platform/KeyRouting.h"
+#include "tools/soak/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/CompareTemplate.h"
 #include "slot_core/GameNames.h"
@@ -56,7 +56,7 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
         EXPECT_FALSE(h.Press(name)) << name;
     }
     for (const char* key : {"Space", "Up", "Down", "M", "A", "P", "S", "Enter"}) {
-        EXPECT_EQ(Shortcuts::Handle(key), "") << key;
+        EXPECT_EQ(KeyRouting::Handle(key), "") << key;
     }
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Compare);
 
@@ -66,7 +66,7 @@ TEST_F(CompareOnTable, TwoWonTurnsHandFourTimesTheWinToTheCredit) {
     ASSERT_TRUE(TurnOver(c));
     ASSERT_EQ(Vorn_Data::WinScore, 400);
     // Escape means the compare game's own exit, not the table's quit.
-    ASSERT_EQ(Shortcuts::Handle("Escape"), "BTN_Exit");
+    ASSERT_EQ(KeyRouting::Handle("Escape"), "BTN_Exit");
 
     ASSERT_TRUE(RunTo(TableFlow::Play));
     EXPECT_EQ(Compare(), nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -25,6 +26,8 @@ struct RateCase {
     const char* name;
     std::vector<float> pattern;  // frame times, repeated
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 
 class FixedStepRate : public ::testing::TestWithParam<RateCase> {};
 

@@ -2,6 +2,7 @@
 // reopening, damaged files and things that are not files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -205,6 +206,8 @@ struct DamagedCase {
     const char* name;
     std::string bytes;
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
 class SqlitePrefsDamaged : public SqlitePrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 

@@ -3,6 +3,7 @@
 // with the main file and reported; a log that a kill merely cut short, or that
 // still holds frames of an earlier round, is not damage.
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ struct WalCase {
     // or "" when the log is damaged and must be set aside.
     std::function<std::string(const fs::path& wal)> change;
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const WalCase& c, std::ostream* os) { *os << c.what; }
 
 class SqlitePrefsWal : public ::testing::TestWithParam<WalCase> {
 protected:

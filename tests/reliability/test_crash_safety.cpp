@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "backend/headless/JournalingPreferenceStore.h"
+#include "tools/soak/JournalingPreferenceStore.h"
 #include "content/Boot.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/headless/CoinInvariant.h"
+#include "tools/soak/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "screens/ScreensFixture.h"
 #include "slot_core/GameNames.h"

@@ -23,7 +23,7 @@ struct Visit {
 };
 
 class FullGame : public ScreensTest,
-                 public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+                 public ::testing::WithParamInterface<std::pair<std::string, std::string>> {
 protected:
     bool PressIfReachable(const char* name) {
         Button* b = UIInput::FindButton(name);
@@ -124,8 +124,9 @@ TEST_P(FullGame, BalanceShownInTheLobbyIsTheOneTheTableHadWhenThePlayerLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, FullGame,
-                         ::testing::Values(std::make_pair("fill=never", "fill=never"),
-                                           std::make_pair("latency=0.3,show=1,skip=0.5", "latency=0.3,show=1,skip=0.5")),
+                         ::testing::Values(std::pair<std::string, std::string>("fill=never", "fill=never"),
+                                           std::pair<std::string, std::string>("latency=0.3,show=1,skip=0.5",
+                                                                               "latency=0.3,show=1,skip=0.5")),
                          [](const auto& info) { return info.index == 0 ? std::string("NoAds") : std::string("WithAds"); });
 
 }  // namespace

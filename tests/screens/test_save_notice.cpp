@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "content/Boot.h"
@@ -31,6 +32,8 @@ struct LanguageCase {
     const char* tag;
     const char* notice;
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.tag; }
 
 class SaveNoticeTest : public ::testing::TestWithParam<LanguageCase> {
 protected:

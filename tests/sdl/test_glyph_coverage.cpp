@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "backend/Shortcuts.h"
+#include "content/Shortcuts.h"
 #include "backend/sdl/TextRenderer.h"
 
 namespace {

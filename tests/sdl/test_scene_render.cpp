@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 
 #include "backend/sdl/Offscreen.h"
 #include "backend/sdl/SpriteCache.h"
@@ -75,6 +76,8 @@ struct ScaleCase {
     int w, h;
     const char* sprite;
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.sprite << " at " << c.w << " by " << c.h; }
 
 class SpriteScaleTest : public SceneRenderTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -212,6 +215,8 @@ struct AlignCase {
     int expectLeft, expectRight;  // -1: not checked
     int expectCentre;
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class TextAlignTest : public SceneRenderTest, public ::testing::WithParamInterface<AlignCase> {};
 

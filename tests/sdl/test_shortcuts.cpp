@@ -6,7 +6,8 @@
 #include <map>
 #include <set>
 
-#include "backend/Shortcuts.h"
+#include "content/Shortcuts.h"
+#include "platform/KeyRouting.h"
 #include "content/Build.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
@@ -44,23 +45,23 @@ TEST_F(ShortcutTest, TableListsEveryKeyOnceWithBothLanguages) {
         EXPECT_FALSE(s.buttons.empty()) << s.key;
         EXPECT_STRNE(s.zh, "") << s.key;
         EXPECT_STRNE(s.en, "") << s.key;
-        EXPECT_EQ(Shortcuts::Find(s.key), &s);
+        EXPECT_EQ(KeyRouting::Find(s.key), &s);
     }
-    EXPECT_EQ(Shortcuts::Find("F1"), nullptr);
+    EXPECT_EQ(KeyRouting::Find("F1"), nullptr);
 }
 
 TEST_F(ShortcutTest, SpacePressesSpinOrElseStop) {
     Button* spin = Add(table_, "BTN_Spin", {0, -300});
     Button* stop = Add(table_, "BTN_Stop", {0, -300});
     stop->gameObject()->SetActive(false);
-    EXPECT_EQ(Shortcuts::Handle("Space"), "BTN_Spin");
+    EXPECT_EQ(KeyRouting::Handle("Space"), "BTN_Spin");
     // While spinning the table swaps spin for stop.
     spin->gameObject()->SetActive(false);
     stop->gameObject()->SetActive(true);
-    EXPECT_EQ(Shortcuts::Handle("Space"), "BTN_Stop");
+    EXPECT_EQ(KeyRouting::Handle("Space"), "BTN_Stop");
     // A disabled stop takes nothing.
     stop->interactable = false;
-    EXPECT_EQ(Shortcuts::Handle("Space"), "");
+    EXPECT_EQ(KeyRouting::Handle("Space"), "");
     EXPECT_EQ(clicks_["BTN_Spin"], 1);
     EXPECT_EQ(clicks_["BTN_Stop"], 1);
 }
@@ -79,27 +80,27 @@ TEST_F(ShortcutTest, CoveredScreenDoesNotGetTheKey) {
         {"Enter", "Btn_GO"},   // the box's confirm (it has no Btn_OK)
         {"Escape", "Btn_NO"},  // the box's no, not the table's quit
     };
-    for (const auto& c : cases) EXPECT_EQ(Shortcuts::Handle(c.key), c.pressed) << c.key;
+    for (const auto& c : cases) EXPECT_EQ(KeyRouting::Handle(c.key), c.pressed) << c.key;
     EXPECT_EQ(clicks_["BTN_Spin"], 0);
     EXPECT_EQ(clicks_["BTN_BetAdd"], 0);
     EXPECT_EQ(clicks_["BTN_GameQuit"], 0);
 
     box->SetActive(false);
-    EXPECT_EQ(Shortcuts::Handle("Space"), "BTN_Spin");
-    EXPECT_EQ(Shortcuts::Handle("Escape"), "BTN_GameQuit");
-    EXPECT_EQ(Shortcuts::Handle("Enter"), "");
+    EXPECT_EQ(KeyRouting::Handle("Space"), "BTN_Spin");
+    EXPECT_EQ(KeyRouting::Handle("Escape"), "BTN_GameQuit");
+    EXPECT_EQ(KeyRouting::Handle("Enter"), "");
 }
 
 TEST_F(ShortcutTest, FullScreenAdTakesOnlyEscape) {
     Add(table_, "BTN_Spin", {0, -300});
     auto ad = OpenInterstitial(30, std::nullopt);
     ASSERT_TRUE(ad);
-    EXPECT_EQ(Shortcuts::Handle("Space"), "");
+    EXPECT_EQ(KeyRouting::Handle("Space"), "");
     EXPECT_EQ(clicks_["BTN_Spin"], 0);
-    EXPECT_EQ(Shortcuts::Handle("Escape"), "ad-close");
+    EXPECT_EQ(KeyRouting::Handle("Escape"), "ad-close");
     AdSdkHost::Advance(0.1);
     EXPECT_FALSE(AdSdkHost::FullScreenShowing());
-    EXPECT_EQ(Shortcuts::Handle("Space"), "BTN_Spin");
+    EXPECT_EQ(KeyRouting::Handle("Space"), "BTN_Spin");
 }
 
 TEST_F(ShortcutTest, EscapeSkipsAnAdThatOffersASkip) {
@@ -107,7 +108,7 @@ TEST_F(ShortcutTest, EscapeSkipsAnAdThatOffersASkip) {
     ASSERT_TRUE(ad);
     AdSdkHost::Advance(1.5);
     ASSERT_TRUE(AdSdkHost::Overlay().canSkip);
-    EXPECT_EQ(Shortcuts::Handle("Escape"), "ad-skip");
+    EXPECT_EQ(KeyRouting::Handle("Escape"), "ad-skip");
 }
 
 }  // namespace

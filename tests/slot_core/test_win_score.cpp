@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct WinCase {
     std::vector<int32_t> marked;        // cells in Roll_Win
     std::vector<LineCase> lines;        // winning lines and their modes
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr Window Same(int32_t s) { return {s, s, s, s, s, s, s, s, s}; }
 

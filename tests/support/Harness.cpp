@@ -25,13 +25,11 @@ constexpr int64_t kFakeEpochSeconds = 1798000000;
 }  // namespace
 
 Harness::Harness(uint64_t seed) : store_(std::make_shared<MemoryPreferenceStore>()), capture_(std::make_shared<Capture>()) {
-    Engine::Instance().Reset();
     ResetGameState();
     PlayerPrefs::Use(store_);
     Clock::SetFake(Clock::TimePoint(std::chrono::seconds(kFakeEpochSeconds)));
     Random::ClearScript();
     Random::Seed(seed);
-    Device::Reset();
     Device::SetOpenURLHandler([](const std::string&) {});
     AudioListener::SetPause(false);
     AudioSystem::ClearPlayLog();
@@ -46,14 +44,11 @@ Harness::Harness(uint64_t seed) : store_(std::make_shared<MemoryPreferenceStore>
 }
 
 Harness::~Harness() {
-    Engine::Instance().Reset();
     ResetGameState();
     Log::SetSink(nullptr);
     Clock::UseSystem();
     Random::ClearScript();
     PlayerPrefs::Use(nullptr);
-    Device::Reset();
-    AudioListener::SetPause(false);
 }
 
 void Harness::UseStore(std::shared_ptr<MemoryPreferenceStore> store) {
@@ -61,7 +56,7 @@ void Harness::UseStore(std::shared_ptr<MemoryPreferenceStore> store) {
     PlayerPrefs::Use(store_);
 }
 
-void Harness::Frame(float dt) { Engine::Instance().Frame(dt); }
+void Harness::Frame(float dt) { loop_.Frame({}, dt); }
 
 void Harness::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) Frame(dt);

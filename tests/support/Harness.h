@@ -4,10 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backend/FrontEnd.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 
@@ -56,6 +58,8 @@ private:
     std::shared_ptr<MemoryPreferenceStore> store_;
     struct Capture;
     std::shared_ptr<Capture> capture_;
+    // Tests step the game clock as they please: no longest frame.
+    FrontEnd::Loop loop_{std::numeric_limits<double>::infinity()};
 };
 
 // Restores every static game holder to its initial values (tests only).

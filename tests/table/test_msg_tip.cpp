@@ -1,7 +1,7 @@
 // Message box: the three modes, buttons shown by their labels, the cleared
 // second text, and the flow changes of GO and OK.
 #include "TableFixture.h"
-#include "backend/Shortcuts.h"
+#include "platform/KeyRouting.h"
 #include "slot_core/GameNames.h"
 
 namespace table_test {
@@ -124,7 +124,7 @@ TEST_F(EscapeOnTableBox, EscapeClosesTheBoxWhateverButtonsItHas) {
         ASSERT_TRUE(RunTo(TableFlow::Play));
         table->MsgTip->SetActive(true);
         table->Js_Tip->SetText("note", c.no, c.go, c.ok, c.mode);
-        EXPECT_EQ(Shortcuts::Handle("Escape"), c.pressed);
+        EXPECT_EQ(KeyRouting::Handle("Escape"), c.pressed);
         EXPECT_FALSE(Shown(table->MsgTip));
         EXPECT_EQ(Cs_PlayTamsel::Play_Pa, c.flowAfter);
     }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TableFixture.h"
-#include "backend/headless/CoinInvariant.h"
 #include "slot_core/GameNames.h"
+#include "tools/soak/CoinInvariant.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"

@@ -1,7 +1,7 @@
 // One player action end to end: Space spins the table, the win is taken and
 // counted into the credit, and the flow logs each step in order.
 #include "TableFixture.h"
-#include "backend/Shortcuts.h"
+#include "platform/KeyRouting.h"
 #include "slot_core/GameNames.h"
 
 namespace table_test {
@@ -20,7 +20,7 @@ TEST_F(TableTest, SpaceSpinsAndTheTakenWinIsCountedIntoTheCredit) {
     const int64_t before = Vorn_Data::MyCoins;
     h.ClearLog();
     ScriptWindow(kTopLychees, 50);
-    ASSERT_EQ(Shortcuts::Handle("Space"), "BTN_Spin");
+    ASSERT_EQ(KeyRouting::Handle("Space"), "BTN_Spin");
     ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
     ASSERT_TRUE(h.Press("BTN_AddSCore"));
     ASSERT_TRUE(RunTo(TableFlow::Init));

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "slot_core/SlotMath.h"
+#include "tools/math/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/Random.h"
-#include "slot_core/SlotMath.h"
+#include "tools/math/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +43,8 @@ struct WriteCase {
     std::function<void(Bytes&)> write;
     Bytes appended;
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 // Every list starts with a marker byte so that appending (not replacing) is
 // checked too.
@@ -111,6 +114,8 @@ struct ReadCase {
     Bytes remaining;
     std::vector<std::string> log = {};  // exact lines, level-prefixed
 };
+// Names the case in test listings (not its bytes).
+inline void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class CodecReader : public ::testing::TestWithParam<ReadCase> {};
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "slot_core/SlotMath.h"
+#include "tools/math/SlotMath.h"
 
 namespace HtmlReport {
 

@@ -19,7 +19,7 @@
 #include "HtmlReport.h"
 #include "compare/LineRates.h"
 #include "platform/Log.h"
-#include "slot_core/SlotMath.h"
+#include "tools/math/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
 
 namespace {
@@ -269,6 +269,7 @@ void PrintDistribution(const char* title, const std::map<int64_t, double>& proba
 // The most likely wins and the chance of reaching each multiple of the bet.
 void PrintSummary(const char* title, const std::map<int64_t, double>& probabilities) {
     std::vector<std::pair<double, int64_t>> byChance;
+    byChance.reserve(probabilities.size());
     for (const auto& [win, p] : probabilities) byChance.emplace_back(p, win);
     std::sort(byChance.rbegin(), byChance.rend());
     std::printf("\n%s: %zu distinct wins (all of them with --distribution or --json)\n", title, probabilities.size());

@@ -1,5 +1,5 @@
 // vornfruit-soak: plays the whole game headless for N spins on a real store
-// and checks that every coin is accounted for (see src/backend/headless/Soak.cpp).
+// and checks that every coin is accounted for (see tools/soak/Soak.cpp).
 //   vornfruit-soak --spins N [--seed S] [--data-dir D]
 // Without --data-dir it plays on a fresh folder under $TMPDIR (or /tmp).
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "backend/AppOptions.h"
-#include "backend/headless/Soak.h"
+#include "tools/soak/Soak.h"
 #include "platform/Folders.h"
 
 namespace {

@@ -188,7 +188,8 @@ void SceneRenderer::DrawSprite(const Sprite* sprite, const LogicalRect& r, Color
     const int w = static_cast<int>(std::lround(d.w)), h = static_cast<int>(std::lround(d.h));
     if (w < 1 || h < 1) return;
     if (recording_) {
-        Mix(&sprite, sizeof sprite);
+        const auto spriteId = reinterpret_cast<uintptr_t>(sprite);  // which sprite, by address
+        Mix(&spriteId, sizeof spriteId);
         Mix(&d, sizeof d);
         Mix(&tint, sizeof tint);
         return;

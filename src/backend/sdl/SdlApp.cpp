@@ -15,11 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "backend/FrontEnd.h"
 #include "backend/Scenario.h"
-#include "backend/Shortcuts.h"
 #include "backend/sdl/AdOverlayView.h"
 #include "backend/sdl/AppStateTracker.h"
 #include "backend/sdl/Offscreen.h"
@@ -180,6 +182,7 @@ private:
     bool CreateWindowAndRenderer(int w, int h, Uint32 flags);
     void Shutdown();
     void HandleEvent(const SDL_Event& e);
+    void Push(FrontEndEvent::Type type, Vector2 position = {}) { events_.push_back({type, position, {}}); }
     void HandleWindowEvent(const SDL_WindowEvent& e);
     Vector2 WindowToLogical(float wx, float wy) const;
     void SetFullScreen(bool on);
@@ -195,7 +198,9 @@ private:
     bool redraw_ = true;  // the window needs a fresh picture whatever the scene shows
     std::unique_ptr<SceneRenderer> scene_;
     SdlAudio audio_;
-    PointerRouter pointer_;
+    // Input of this frame, in logical units, for the shared loop.
+    std::vector<FrontEndEvent> events_;
+    FrontEnd::Loop loop_;
     WindowState state_;
     bool rememberFullscreen_ = false;
     AppStateTracker appState_;
@@ -361,7 +366,7 @@ void App::SetFullScreen(bool on) {
 void App::HandleWindowEvent(const SDL_WindowEvent& e) {
     const bool wasMinimised = appState_.minimised();
     appState_.OnWindowEvent(e.event);
-    if (appState_.minimised() && !wasMinimised) pointer_.Cancel();
+    if (appState_.minimised() && !wasMinimised) Push(FrontEndEvent::Type::PointerCancel);
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) RememberWindowedSize();
     // The window system may have lost what was shown (exposed, resized, moved to another display).
     redraw_ = true;
@@ -388,11 +393,11 @@ void App::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointer_.Down(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Push(FrontEndEvent::Type::PointerDown, WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                pointer_.Up(WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Push(FrontEndEvent::Type::PointerUp, WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
@@ -403,10 +408,10 @@ void App::HandleEvent(const SDL_Event& e) {
             if (e.type == SDL_FINGERDOWN && !fingerDown_) {
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;
-                pointer_.Down(p);
+                Push(FrontEndEvent::Type::PointerDown, p);
             } else if (e.type == SDL_FINGERUP && fingerDown_ && e.tfinger.fingerId == finger_) {
                 fingerDown_ = false;
-                pointer_.Up(p);
+                Push(FrontEndEvent::Type::PointerUp, p);
             }
             break;
         }
@@ -415,7 +420,7 @@ void App::HandleEvent(const SDL_Event& e) {
             if (IsFullScreenToggle(e.key.keysym)) {
                 SetFullScreen(!state_.fullscreen);
             } else if (const char* key = ShortcutKey(e.key.keysym)) {
-                Shortcuts::Handle(key);
+                events_.push_back({FrontEndEvent::Type::Key, {}, key});
             }
             break;
         default:
@@ -427,7 +432,6 @@ int App::Run(const std::function<void()>& bootGame) {
     if (!Start()) return 2;
     bootGame();
 
-    Engine& engine = Engine::Instance();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     int64_t frames = 0;
@@ -447,7 +451,8 @@ int App::Run(const std::function<void()>& bootGame) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, kMaxFrameSeconds);
         last = now;
-        engine.Frame(static_cast<float>(dt));
+        loop_.Frame(events_, dt);
+        events_.clear();
         audio_.Sync();
         if (Device::NeverSleep() != neverSleep_) {
             neverSleep_ = Device::NeverSleep();
@@ -522,7 +527,8 @@ int RunOffscreen(const AppOptions& options, const std::function<void()>& bootGam
     const bool scripted = !options.script.empty();
     bool screenshotDue = !options.screenshot.empty();
 
-    Engine& engine = Engine::Instance();
+    // Scripted clicks act at their step's time, as the test harness presses.
+    FrontEnd::Loop loop(std::numeric_limits<double>::infinity());
     const float dt = options.headlessDt > 0 ? options.headlessDt : 1.0f / 60.0f;
     double time = 0;
     int64_t frames = 0;
@@ -542,7 +548,7 @@ int RunOffscreen(const AppOptions& options, const std::function<void()>& bootGam
             }
             break;
         }
-        engine.Frame(dt);
+        loop.Frame({}, dt);
         time += dt;
         ++frames;
     }

@@ -76,7 +76,7 @@ int SdlAudio::FreeChannel() {
     // More live sources than channels: grow.
     const int n = static_cast<int>(channelBusy_.size());
     Mix_AllocateChannels(n * 2);
-    channelBusy_.resize(static_cast<size_t>(n * 2), false);
+    channelBusy_.resize(static_cast<size_t>(n) * 2, false);
     channelBusy_[static_cast<size_t>(n)] = true;
     return n;
 }

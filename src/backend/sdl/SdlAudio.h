@@ -28,7 +28,6 @@ public:
     bool Open();
     void Sync();
     void Close();
-    bool IsOpen() const { return open_; }
     // The mixer channel a live source plays on (-1: none yet).
     int ChannelOf(const AudioSource* source) const;
 

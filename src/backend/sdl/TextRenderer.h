@@ -34,7 +34,6 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    bool HasFont() const { return !font_.file.empty(); }
     const FontMatch& font() const { return font_; }
 
     struct Line {

@@ -31,7 +31,4 @@ struct Viewport {
     Vector2 ToLogical(float px, float py) const {
         return {(px - x0) / scale, kLogicalHeight - (py - y0) / scale};
     }
-    bool InsideScreen(Vector2 logical) const {
-        return logical.x >= 0 && logical.x <= kLogicalWidth && logical.y >= 0 && logical.y <= kLogicalHeight;
-    }
 };

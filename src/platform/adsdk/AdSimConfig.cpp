@@ -60,16 +60,6 @@ AdKindSim AdNetworkSim::Kind(std::string_view kind) const {
     return sim;
 }
 
-void AdNetworkSim::SetKind(const std::string& kind, const AdKindSim& sim) {
-    AdKindPatch& p = kinds[kind];
-    p.fill = sim.fill;
-    p.fillProbability = sim.fillProbability;
-    p.latency = sim.latency;
-    p.show = sim.show;
-    p.skip = sim.skip;
-    p.end = sim.end;
-}
-
 namespace {
 
 std::string_view Trim(std::string_view s) {

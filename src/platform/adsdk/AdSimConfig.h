@@ -63,8 +63,6 @@ struct AdNetworkSim {
 
     // The behaviour of one kind or placement: the defaults with its overrides.
     AdKindSim Kind(std::string_view kind) const;
-    // Replaces every setting of one kind or placement.
-    void SetKind(const std::string& kind, const AdKindSim& sim);
 };
 
 // The ad kinds network A knows, as written in its configuration text.

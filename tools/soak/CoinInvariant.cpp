@@ -1,5 +1,5 @@
 // The coin invariant: the store against what the player owns on show.
-#include "backend/headless/CoinInvariant.h"
+#include "tools/soak/CoinInvariant.h"
 
 #include <charconv>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "backend/AssetFolder.h"
-#include "sdl/SdlTestUtil.h"
+#include "support/RunProgram.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-// Keyboard shortcuts as data: each key names the buttons it stands for, tried
-// in order; the first one a player could press right now gets the click. A
-// key therefore never reaches a screen that something else covers. Front ends
-// translate their key codes to these names; the README and the pay table list
-// the table.
+// Keys routed to buttons by a table the game installs: each key names the
+// buttons it stands for, tried in order; the first one a player could press
+// right now gets the click. A key therefore never reaches a screen that
+// something else covers. Front ends translate their key codes to these names.
 #pragma once
 
 #include <string>
@@ -16,8 +15,10 @@ struct Shortcut {
     const char* en;
 };
 
-namespace Shortcuts {
+namespace KeyRouting {
 
+// The game's table; it lives as long as the process.
+void Install(const std::vector<Shortcut>& table);
 const std::vector<Shortcut>& Table();
 const Shortcut* Find(std::string_view key);
 
@@ -26,4 +27,4 @@ const Shortcut* Find(std::string_view key);
 // (unknown key, every button covered, disabled or absent).
 std::string Handle(std::string_view key);
 
-}  // namespace Shortcuts
+}  // namespace KeyRouting

@@ -1,5 +1,5 @@
 // Journaling preference store.
-#include "backend/headless/JournalingPreferenceStore.h"
+#include "tools/soak/JournalingPreferenceStore.h"
 
 #include <fcntl.h>
 #include <unistd.h>

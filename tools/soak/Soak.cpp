@@ -16,7 +16,7 @@
 // that no flow state is held too long. Relaunches (clean quits and kills)
 // reopen the store file as a new process would; after a kill the store must
 // hold exactly what the player owned, not a coin more or less.
-#include "backend/headless/Soak.h"
+#include "tools/soak/Soak.h"
 
 #include <sys/stat.h>
 
@@ -41,8 +41,9 @@
 #include "ads/AdNetBInfo.h"
 #include "ads/Ads.h"
 #include "ads/AppOpenAdManager.h"
-#include "backend/headless/CoinInvariant.h"
-#include "backend/headless/JournalingPreferenceStore.h"
+#include "backend/FrontEnd.h"
+#include "tools/soak/CoinInvariant.h"
+#include "tools/soak/JournalingPreferenceStore.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/Boot.h"
 #include "platform/Audio.h"
@@ -311,6 +312,9 @@ private:
     std::string stuckFlow_, stuckCompareFlow_;
     double stuckSeconds_ = 0;
     float dt_ = kFrameTimes[0];
+    // The shared front-end loop; the soak's own frame times, some longer
+    // than a window's longest frame, are its choice.
+    FrontEnd::Loop loop_{std::numeric_limits<double>::infinity()};
     int64_t nextReconfigureAt_ = 0;
     int64_t nextForegroundAt_ = -1;
 };
@@ -318,11 +322,7 @@ private:
 // ---------------------------------------------------------------------------
 // Launching
 
-void ResetHolders() {
-    Boot::ResetForNewProcess();
-    AudioListener::SetPause(false);
-    Device::Reset();
-}
+void ResetHolders() { Boot::ResetForNewProcess(); }
 
 std::string SoakRun::AdSettings(AdNetwork network, bool atLaunch) {
     const bool a = network == AdNetwork::A;
@@ -974,7 +974,7 @@ int SoakRun::Run() {
     while (ok && failure_.empty() && fig_.spins < opt_.soak) {
         const Screen atStart = view_.screen;
         const bool aShowAsked = AdNetAInfo::IsVideoLoaded == "Show";
-        Engine::Instance().Frame(dt_);
+        loop_.Frame({}, dt_);
         ++fig_.frames;
         AfterFrame(atStart, aShowAsked);
         if (!failure_.empty()) break;

@@ -1,7 +1,7 @@
 // SlotMath: exact enumeration over weighted windows with the game's own
 // evaluation, the counters' Markov chain, compare-game expected values and the
 // Monte Carlo run of Get_Roll_Fin. See SlotMath.h for the approach.
-#include "slot_core/SlotMath.h"
+#include "tools/math/SlotMath.h"
 
 #include <sys/mman.h>
 #include <sys/syscall.h>

@@ -1,0 +1,52 @@
+// The one list of process-wide state and its resets.
+#include "content/ProcessState.h"
+
+#include "ads/AdNetAController.h"
+#include "ads/AdNetAInfo.h"
+#include "ads/AdNetBInfo.h"
+#include "ads/Ads.h"
+#include "ads/AppOpenAdManager.h"
+#include "compare/Cs_VornCompare.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/adsdk/AdSdkHost.h"
+#include "screens/Loading.h"
+#include "slot_core/GsData.h"
+#include "slot_core/PendingWin.h"
+#include "slot_core/SpinArray.h"
+#include "slot_core/Vorn_Data.h"
+#include "table/Cs_PlayTamsel.h"
+
+const std::vector<ProcessState::Holder>& ProcessState::Holders() {
+    static const std::vector<Holder> holders = {
+        {"Engine", [] { Engine::Instance().Reset(); }},
+        {"SceneVersion", nullptr, "counts up for ever: a value used again could match a stale one"},
+        {"GameObject", nullptr, "its ids count up for ever: an id used again could match a stale one"},
+        {"Random", &Random::ClearScript},
+        {"AdSdkHost", &AdSdkHost::Reset},
+        {"AppStateEventNotifier", nullptr, "its handlers are cleared by AdSdkHost's reset"},
+        {"SpinArrayPending", [] { SpinArrayPending::pending = false; }},
+        {"Vorn_Data", &Vorn_Data::Reset},
+        {"GsData", &GsData::Reset},
+        {"PendingWin", &PendingWin::Reset},
+        {"AdNetAInfo", &AdNetAInfo::Reset},
+        {"AdNetBInfo", &AdNetBInfo::Reset},
+        {"Ads", &Ads::Reset},
+        {"AppOpenAdManager", &AppOpenAdManager::Reset},
+        {"AdNetAController", [] { AdNetAController::instance = nullptr; }},
+        {"Cs_PlayTamsel", [] { Cs_PlayTamsel::Play_Pa = TableFlow::None; }},  // its live pointer: as Loading's
+        {"Cs_VornCompare", nullptr, "its live pointer is cleared as the engine's reset drops the game"},
+        {"Loading", nullptr, "its live pointer is cleared as the engine's reset drops the screen"},
+        {"Device", &Device::Reset},
+        {"AudioListener", [] { AudioListener::SetPause(false); }},
+    };
+    return holders;
+}
+
+void ProcessState::ResetAll() {
+    for (const Holder& h : Holders()) {
+        if (h.reset) h.reset();
+    }
+}

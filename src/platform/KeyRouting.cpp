@@ -1,0 +1,42 @@
+// Routing of named keys to the buttons of the installed table.
+#include "platform/KeyRouting.h"
+
+#include "platform/UI.h"
+#include "platform/adsdk/AdSdkHost.h"
+
+namespace {
+// Constant-initialised, so a table installed from another file's static
+// initialiser is never overwritten.
+constinit const std::vector<Shortcut>* g_table = nullptr;
+}  // namespace
+
+void KeyRouting::Install(const std::vector<Shortcut>& table) { g_table = &table; }
+
+const std::vector<Shortcut>& KeyRouting::Table() {
+    static const std::vector<Shortcut> none;
+    return g_table ? *g_table : none;
+}
+
+const Shortcut* KeyRouting::Find(std::string_view key) {
+    for (const Shortcut& s : Table()) {
+        if (key == s.key) return &s;
+    }
+    return nullptr;
+}
+
+std::string KeyRouting::Handle(std::string_view key) {
+    const Shortcut* shortcut = Find(key);
+    if (!shortcut) return "";
+    // A full-screen ad covers everything: only Escape means something, and
+    // only to the ad.
+    if (AdSdkHost::FullScreenShowing()) {
+        if (key != "Escape") return "";
+        if (AdSdkHost::PressSkip()) return "ad-skip";
+        if (AdSdkHost::PressClose()) return "ad-close";
+        return "";
+    }
+    for (const char* name : shortcut->buttons) {
+        if (UIInput::Press(UIInput::FindButton(name))) return name;
+    }
+    return "";
+}
