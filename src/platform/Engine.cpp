@@ -97,8 +97,8 @@ uint32_t ComponentClass::Number(const std::type_info& type) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
-    component->class_ = ComponentClass::Number(typeid(*component));
     Component* raw = component.get();
+    component->class_ = ComponentClass::Number(typeid(*raw));
     components_.push_back(std::move(component));
     SceneVersion::Bump();
     Engine::Instance().OnComponentAttached(raw);
