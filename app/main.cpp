@@ -14,7 +14,6 @@
 #include "backend/AppOptions.h"
 #include "backend/AssetFolder.h"
 #include "backend/headless/HeadlessRunner.h"
-#include "tools/soak/Soak.h"
 #include "content/Boot.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -23,6 +22,7 @@
 #include "platform/SaveFolder.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "slot_core/Vorn_Data.h"
+#include "tools/soak/Soak.h"
 #if defined(VF_HAVE_SDL) && __has_include("backend/sdl/SdlApp.h")
 #define VF_SDL_FRONT_END 1
 #include "backend/sdl/SdlApp.h"

@@ -41,8 +41,8 @@ void BM_Simulate(benchmark::State& state) {
         opt.seed += 1;
     }
     state.SetItemsProcessed(static_cast<int64_t>(spins));
-    state.counters["per_worker"] = benchmark::Counter(static_cast<double>(spins) / opt.par.workers,
-                                                      benchmark::Counter::kIsRate);
+    state.counters["per_worker"] =
+        benchmark::Counter(static_cast<double>(spins) / opt.par.workers, benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(opt.par.workers) + " workers");
 }
 BENCHMARK(BM_Simulate)->Arg(1)->Arg(2)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

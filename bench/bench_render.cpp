@@ -9,9 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -36,7 +35,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::string AssetDir() { return VF_ASSET_DIR_BUILD; }
+std::string AssetDir() {
+    return VF_ASSET_DIR_BUILD;
+}
 
 bool Press(const char* name) {
     Button* b = UIInput::FindButton(name);
@@ -197,8 +198,8 @@ void BM_LaunchToFirstPicture_Offscreen(benchmark::State& state) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             const std::string data = dir + "/data", shot = dir + "/first.png";
-            const char* argv[] = {exe.c_str(), "--data-dir", data.c_str(), "--screenshot", shot.c_str(),
-                                  "--screenshot-frame", "1", nullptr};
+            const char* argv[] = {exe.c_str(),  "--data-dir",         data.c_str(), "--screenshot",
+                                  shot.c_str(), "--screenshot-frame", "1",          nullptr};
             std::freopen("/dev/null", "w", stderr);
             ::execv(exe.c_str(), const_cast<char* const*>(argv));
             ::_exit(127);

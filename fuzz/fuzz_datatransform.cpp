@@ -2,9 +2,9 @@
 // is run against the rest of the input as the byte list. Checks that a
 // reader removes exactly its field or nothing, never reads past the end, and
 // returns valid UTF-8 text; decimal and text fields also round-trip.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -25,9 +25,13 @@ bool IsValidUtf8(const std::string& text) {
 }
 
 // Sizes from -8 to 23: mostly small fields, a few negative and wide ones.
-int SizeFrom(uint8_t b) { return static_cast<int>(b % 32) - 8; }
+int SizeFrom(uint8_t b) {
+    return static_cast<int>(b % 32) - 8;
+}
 
-size_t Expected(int size) { return size > 0 ? static_cast<size_t>(size) : 0; }
+size_t Expected(int size) {
+    return size > 0 ? static_cast<size_t>(size) : 0;
+}
 
 }  // namespace
 
@@ -49,11 +53,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t before = list.size();
         size_t want = 0;
         switch (op) {
-            case 0: DataTransform::Get_Int(list); want = 4; break;
-            case 1: DataTransform::Get_uInt(list); want = 4; break;
-            case 2: DataTransform::Get_Long(list); want = 8; break;
-            case 3: DataTransform::Get_uLong(list); want = 8; break;
-            case 4: DataTransform::getBytesBitNumber(list, fieldSize); want = Expected(fieldSize); break;
+            case 0:
+                DataTransform::Get_Int(list);
+                want = 4;
+                break;
+            case 1:
+                DataTransform::Get_uInt(list);
+                want = 4;
+                break;
+            case 2:
+                DataTransform::Get_Long(list);
+                want = 8;
+                break;
+            case 3:
+                DataTransform::Get_uLong(list);
+                want = 8;
+                break;
+            case 4:
+                DataTransform::getBytesBitNumber(list, fieldSize);
+                want = Expected(fieldSize);
+                break;
             case 5: {
                 want = Expected(fieldSize);
                 const int32_t value = DataTransform::getBytesAssciiNumber(list, fieldSize);
@@ -78,7 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Check(DataTransform::Get_StringLength(text) >= 0);
                 break;
             }
-            case 8: DataTransform::Move_Position(list, fieldSize); want = Expected(fieldSize); break;
+            case 8:
+                DataTransform::Move_Position(list, fieldSize);
+                want = Expected(fieldSize);
+                break;
             default: {
                 // Append a field so the list can also grow between reads.
                 DataTransform::addBytesBitNumber(list, fieldSize, static_cast<int32_t>(before));

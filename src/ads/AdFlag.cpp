@@ -8,10 +8,25 @@ namespace {
 
 // Every value the ad flags of this game take.
 constexpr const char* kKnown[] = {
-    "",       "Yes",           "Show",          "Opened",           "Closed",
-    "Failed", "Show_Ok",       "Load",          "Hide",             "Destory",
-    "Close",  "nothing",       "Video_ShowAds", "ShowRewardAds",    "Video_ShowAds_OK",
-    "Video_ShowAds_Skipped",   "ShowAds_OK",    "Coins",            "Double_Coins",
+    "",
+    "Yes",
+    "Show",
+    "Opened",
+    "Closed",
+    "Failed",
+    "Show_Ok",
+    "Load",
+    "Hide",
+    "Destory",
+    "Close",
+    "nothing",
+    "Video_ShowAds",
+    "ShowRewardAds",
+    "Video_ShowAds_OK",
+    "Video_ShowAds_Skipped",
+    "ShowAds_OK",
+    "Coins",
+    "Double_Coins",
 };
 
 }  // namespace

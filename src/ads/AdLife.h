@@ -9,5 +9,9 @@
 
 using AdLife = std::shared_ptr<std::atomic<bool>>;
 
-inline AdLife MakeAdLife() { return std::make_shared<std::atomic<bool>>(true); }
-inline bool Alive(const AdLife& life) { return life && life->load(); }
+inline AdLife MakeAdLife() {
+    return std::make_shared<std::atomic<bool>>(true);
+}
+inline bool Alive(const AdLife& life) {
+    return life && life->load();
+}

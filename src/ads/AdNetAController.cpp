@@ -19,7 +19,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-
 // Wraps a handler so it does nothing once its owner is gone.
 template <class F>
 auto Guarded(const AdLife& life, F f) {
@@ -30,9 +29,13 @@ auto Guarded(const AdLife& life, F f) {
 
 }  // namespace
 
-AdNetAController::~AdNetAController() { life_->store(false); }
+AdNetAController::~AdNetAController() {
+    life_->store(false);
+}
 
-void AdNetAController::Awake() { instance = this; }
+void AdNetAController::Awake() {
+    instance = this;
+}
 
 void AdNetAController::OnDestroy() {
     life_->store(false);
@@ -41,9 +44,8 @@ void AdNetAController::OnDestroy() {
 
 void AdNetAController::Start() {
     MobileAds::SetiOSAppPauseOnBackground(true);
-    MobileAds::Initialize(Guarded(life_, [this](const InitializationStatus& status) {
-        HandleInitCompleteAction(status);
-    }));
+    MobileAds::Initialize(
+        Guarded(life_, [this](const InitializationStatus& status) { HandleInitCompleteAction(status); }));
 }
 
 void AdNetAController::HandleInitCompleteAction(const InitializationStatus&) {
@@ -98,8 +100,7 @@ void AdNetAController::Update() {
     }
 }
 
-std::string AdNetAController::UnitId(const std::string& configured,
-                                      const std::string& testId) const {
+std::string AdNetAController::UnitId(const std::string& configured, const std::string& testId) const {
     return IsTestMode ? testId : Trim(configured);
 }
 
@@ -112,12 +113,10 @@ AdRequest AdNetAController::CreateAdRequest() {
 void AdNetAController::RequestBanner() {
     const std::string adUnitId = UnitId(androidBanner, TestBannerId);
     if (bannerView) bannerView->Destroy();
-    const AdSize size =
-        AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
+    const AdSize size = AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
     bannerView = std::make_shared<BannerView>(adUnitId, size, AdPosition::Bottom);
     bannerView->OnBannerAdLoaded.Add(Guarded(life_, [this] { HandleAdLoaded(); }));
-    bannerView->OnBannerAdLoadFailed.Add(
-        Guarded(life_, [this](const LoadAdError& e) { HandleAdFailedToLoad(e); }));
+    bannerView->OnBannerAdLoadFailed.Add(Guarded(life_, [this](const LoadAdError& e) { HandleAdFailedToLoad(e); }));
     bannerView->OnAdFullScreenContentOpened.Add(Guarded(life_, [this] { HandleAdOpened(); }));
     bannerView->OnAdFullScreenContentClosed.Add(Guarded(life_, [this] { HandleAdClosed(); }));
     bannerView->LoadAd(CreateAdRequest());
@@ -151,9 +150,13 @@ void AdNetAController::HandleAdFailedToLoad(const LoadAdError&) {
     Log::Info("HandleFailedToReceiveAd event received ");
 }
 
-void AdNetAController::HandleAdOpened() { Log::Info("HandleAdOpened event received"); }
+void AdNetAController::HandleAdOpened() {
+    Log::Info("HandleAdOpened event received");
+}
 
-void AdNetAController::HandleAdClosed() { Log::Info("HandleAdClosed event received"); }
+void AdNetAController::HandleAdClosed() {
+    Log::Info("HandleAdClosed event received");
+}
 
 // ---- Interstitial ----
 
@@ -175,14 +178,11 @@ void AdNetAController::RequestInterstitial() {
             Log::Info("Interstitial ad loaded.");
             interstitialAd = ad;
             ad->OnAdFullScreenContentFailed.Add(Guarded(life_, [this](const AdError& e) {
-                Log::Error("Interstitial ad failed to open full screen content with error : " +
-                           e.ToString());
+                Log::Error("Interstitial ad failed to open full screen content with error : " + e.ToString());
                 RequestInterstitial();
             }));
-            ad->OnAdFullScreenContentOpened.Add(
-                Guarded(life_, [this] { HandleInterstitialOpened(); }));
-            ad->OnAdFullScreenContentClosed.Add(
-                Guarded(life_, [this] { HandleInterstitialClosed(); }));
+            ad->OnAdFullScreenContentOpened.Add(Guarded(life_, [this] { HandleInterstitialOpened(); }));
+            ad->OnAdFullScreenContentClosed.Add(Guarded(life_, [this] { HandleInterstitialClosed(); }));
         }));
 }
 
@@ -235,11 +235,9 @@ void AdNetAController::RequestRewardedAd() {
             Log::Info("Rewarded ad loaded.");
             rewardedAd = ad;
             ad->OnAdPaid.Add(Guarded(life_, [](const AdValue& v) {
-                Log::Info("Rewarded ad paid " + std::to_string(v.Value) + " " + v.CurrencyCode +
-                          ".");
+                Log::Info("Rewarded ad paid " + std::to_string(v.Value) + " " + v.CurrencyCode + ".");
             }));
-            ad->OnAdImpressionRecorded.Add(
-                Guarded(life_, [] { Log::Info("Rewarded ad recorded an impression."); }));
+            ad->OnAdImpressionRecorded.Add(Guarded(life_, [] { Log::Info("Rewarded ad recorded an impression."); }));
             ad->OnAdClicked.Add(Guarded(life_, [] { Log::Info("Rewarded ad was clicked."); }));
             ad->OnAdFullScreenContentOpened.Add(
                 Guarded(life_, [] { Log::Info("Rewarded ad full screen content opened."); }));
@@ -248,8 +246,7 @@ void AdNetAController::RequestRewardedAd() {
                 RequestRewardedAd();
             }));
             ad->OnAdFullScreenContentFailed.Add(Guarded(life_, [this](const AdError& e) {
-                Log::Error("Rewarded ad failed to open full screen content with error : " +
-                           e.ToString());
+                Log::Error("Rewarded ad failed to open full screen content with error : " + e.ToString());
                 // The screen that asked answers its press with the "no ad" note.
                 AdNetAInfo::IsVideoShowed = "Show_Failed";
                 RequestRewardedAd();
@@ -283,8 +280,7 @@ void AdNetAController::Request_Rewarded_Interstitial() {
     const std::string adUnitId = UnitId(Rew_androidInterstitial, TestRewardedInterstitialId);
     RewardedInterstitialAd::Load(
         adUnitId, CreateAdRequest(),
-        Guarded(life_, [this](const std::shared_ptr<RewardedInterstitialAd>& ad,
-                              const LoadAdError* error) {
+        Guarded(life_, [this](const std::shared_ptr<RewardedInterstitialAd>& ad, const LoadAdError* error) {
             if (error || !ad) {
                 AdNetAInfo::Rew_IsHandleAdLoaded = "Failed";
                 return;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdNetAIds.h"
 #include "ads/AdLife.h"
+#include "ads/AdNetAIds.h"
 #include "ads/AdTestIds.h"
 #include "platform/Component.h"
 #include "platform/SharedSlot.h"

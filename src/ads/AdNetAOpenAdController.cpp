@@ -23,9 +23,13 @@ void AdNetAOpenAdController::Detach() {
     token_ = 0;
 }
 
-void AdNetAOpenAdController::OnDestroy() { Detach(); }
+void AdNetAOpenAdController::OnDestroy() {
+    Detach();
+}
 
-AdNetAOpenAdController::~AdNetAOpenAdController() { Detach(); }
+AdNetAOpenAdController::~AdNetAOpenAdController() {
+    Detach();
+}
 
 void AdNetAOpenAdController::OnAppStateChanged(AppState state) {
     Log::Info("OnAppStateChanged :" + std::to_string(AppOpenAdManager::Instance()->IsShowIngAd()));

@@ -14,11 +14,17 @@ void AdNetBAgent::Awake() {
     _gameid = gameId;
 }
 
-void AdNetBAgent::Start() { Advertisement::Initialize(_gameid, _testMode, this); }
+void AdNetBAgent::Start() {
+    Advertisement::Initialize(_gameid, _testMode, this);
+}
 
-void AdNetBAgent::OnDestroy() { Advertisement::RemoveListener(this); }
+void AdNetBAgent::OnDestroy() {
+    Advertisement::RemoveListener(this);
+}
 
-AdNetBAgent::~AdNetBAgent() { Advertisement::RemoveListener(this); }
+AdNetBAgent::~AdNetBAgent() {
+    Advertisement::RemoveListener(this);
+}
 
 void AdNetBAgent::LoadAd_I() {
     I_IsReady = false;
@@ -46,11 +52,9 @@ void AdNetBAgent::OnInitializationComplete() {
     LoadAd_R();
 }
 
-void AdNetBAgent::OnInitializationFailed(AdSdkB::InitializationError error,
-                                         const std::string& message) {
+void AdNetBAgent::OnInitializationFailed(AdSdkB::InitializationError error, const std::string& message) {
     // No retry: neither placement loads in this run.
-    Log::Info(std::string("Network B initialization failed: ") + AdSdkB::ToString(error) +
-              " - " + message);
+    Log::Info(std::string("Network B initialization failed: ") + AdSdkB::ToString(error) + " - " + message);
 }
 
 void AdNetBAgent::OnAdLoaded(const std::string& placementId) {
@@ -61,14 +65,11 @@ void AdNetBAgent::OnAdLoaded(const std::string& placementId) {
 
 void AdNetBAgent::OnAdFailedToLoad(const std::string& placementId, AdSdkB::LoadError error,
                                    const std::string& message) {
-    Log::Info("Error loading Ad Unit: " + placementId + " - " + AdSdkB::ToString(error) + " - " +
-              message);
+    Log::Info("Error loading Ad Unit: " + placementId + " - " + AdSdkB::ToString(error) + " - " + message);
 }
 
-void AdNetBAgent::OnShowFailure(const std::string& placementId, AdSdkB::ShowError error,
-                                const std::string& message) {
-    Log::Info("Error showing Ad Unit " + placementId + ": " + AdSdkB::ToString(error) + " - " +
-              message);
+void AdNetBAgent::OnShowFailure(const std::string& placementId, AdSdkB::ShowError error, const std::string& message) {
+    Log::Info("Error showing Ad Unit " + placementId + ": " + AdSdkB::ToString(error) + " - " + message);
     // The screen that asked learns that nothing will show, and the placement
     // is loaded afresh rather than offered again as ready.
     if (placementId == R_adUnitId) {
@@ -110,8 +111,8 @@ void AdNetBAgent::OnShowComplete(const std::string& placementId, ShowCompletionS
     // undetermined) used up the placement all the same: the SDK refuses to
     // show it again, so it is not ready until a new load comes in.
     const bool rewardedOther = placementId == R_adUnitId && state != ShowCompletionState::Completed;
-    const bool interstitialOther = placementId == I_adUnitId && state != ShowCompletionState::Completed &&
-                                   state != ShowCompletionState::Skipped;
+    const bool interstitialOther =
+        placementId == I_adUnitId && state != ShowCompletionState::Completed && state != ShowCompletionState::Skipped;
     if (rewardedOther) LoadAd_R();
     if (interstitialOther) LoadAd_I();
 }

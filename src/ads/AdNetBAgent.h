@@ -38,17 +38,13 @@ public:
 
     // SDK listener callbacks (SDK thread).
     void OnInitializationComplete() override;
-    void OnInitializationFailed(AdSdkB::InitializationError error,
-                                const std::string& message) override;
+    void OnInitializationFailed(AdSdkB::InitializationError error, const std::string& message) override;
     void OnAdLoaded(const std::string& placementId) override;
-    void OnAdFailedToLoad(const std::string& placementId, AdSdkB::LoadError error,
-                          const std::string& message) override;
-    void OnShowFailure(const std::string& placementId, AdSdkB::ShowError error,
-                       const std::string& message) override;
+    void OnAdFailedToLoad(const std::string& placementId, AdSdkB::LoadError error, const std::string& message) override;
+    void OnShowFailure(const std::string& placementId, AdSdkB::ShowError error, const std::string& message) override;
     void OnShowStart(const std::string& placementId) override;
     void OnShowClick(const std::string& placementId) override;
-    void OnShowComplete(const std::string& placementId,
-                        AdSdkB::ShowCompletionState state) override;
+    void OnShowComplete(const std::string& placementId, AdSdkB::ShowCompletionState state) override;
 
     ~AdNetBAgent() override;
 

@@ -4,7 +4,9 @@
 #include "ads/AdNetBAgent.h"
 #include "platform/GameObject.h"
 
-void Ads::Start() { MyAdNetB = gameObject()->AddComponent<AdNetBAgent>(); }
+void Ads::Start() {
+    MyAdNetB = gameObject()->AddComponent<AdNetBAgent>();
+}
 
 void Ads::OnDestroy() {
     // The agent goes with this object; leave no dangling reference behind.

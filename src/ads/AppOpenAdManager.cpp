@@ -54,8 +54,7 @@ void AppOpenAdManager::LoadAd(const std::string& adUnitId) {
                                        (error ? error->ToString() : std::string()));
                             return;
                         }
-                        Log::Info("App open ad loaded with response : " +
-                                  ad->GetResponseInfo().ToString());
+                        Log::Info("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
                         // The time goes in before the ad, so whoever sees the ad sees its time.
                         loadTime = Clock::UtcNow();
                         appOpenAd = ad;
@@ -67,8 +66,7 @@ void AppOpenAdManager::Attach(const std::shared_ptr<AppOpenAd>& ad) {
     AdLife life = life_;
     ad->OnAdPaid.Add([life](const AdValue& value) {
         if (!Alive(life)) return;
-        Log::Info("App open ad paid " + std::to_string(value.Value) + " " + value.CurrencyCode +
-                  ".");
+        Log::Info("App open ad paid " + std::to_string(value.Value) + " " + value.CurrencyCode + ".");
     });
     ad->OnAdImpressionRecorded.Add([life] {
         if (Alive(life)) Log::Info("App open ad recorded an impression.");
@@ -90,8 +88,7 @@ void AppOpenAdManager::Attach(const std::shared_ptr<AppOpenAd>& ad) {
     ad->OnAdFullScreenContentFailed.Add([this, life](const AdError& error) {
         if (!Alive(life)) return;
         NowShowStep = 4;
-        Log::Error("App open ad failed to open full screen content with error : " +
-                   error.ToString());
+        Log::Error("App open ad failed to open full screen content with error : " + error.ToString());
         LoadAd(AD_UNIT_ID.Str());
     });
 }

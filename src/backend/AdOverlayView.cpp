@@ -13,7 +13,9 @@ constexpr Color kBackdrop{0.02f, 0.02f, 0.04f, 0.94f};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kDim{0.75f, 0.78f, 0.85f, 1};
 
-Color CardColor(AdNetwork n) { return n == AdNetwork::A ? Color{0.11f, 0.23f, 0.43f, 1} : Color{0.29f, 0.14f, 0.40f, 1}; }
+Color CardColor(AdNetwork n) {
+    return n == AdNetwork::A ? Color{0.11f, 0.23f, 0.43f, 1} : Color{0.29f, 0.14f, 0.40f, 1};
+}
 
 void Frame(OverlayPainter& r, const LogicalRect& rect, Color fill, Color edge, float width) {
     r.FillRect(rect, edge);
@@ -31,10 +33,13 @@ namespace AdOverlayView {
 
 float BannerHeight() {
     using AdSdkA::AdSize;
-    return static_cast<float>(AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth).height);
+    return static_cast<float>(
+        AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth).height);
 }
 
-LogicalRect CardRect() { return LogicalRect::Centred({320, 500}, {520, 640}); }
+LogicalRect CardRect() {
+    return LogicalRect::Centred({320, 500}, {520, 640});
+}
 LogicalRect CloseRect() {
     const LogicalRect card = CardRect();
     return LogicalRect::Centred({card.x1 - 44, card.y1 - 44}, {64, 64});

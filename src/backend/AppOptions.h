@@ -17,13 +17,13 @@ struct AppOptions {
     RendererChoice renderer = RendererChoice::Auto;
     bool fullscreen = false;
     bool headless = false;
-    int64_t frames = -1;         // stop after this many frames (-1: until quit)
-    std::string screenshot;      // write a PNG after screenshotFrame frames, then exit
+    int64_t frames = -1;     // stop after this many frames (-1: until quit)
+    std::string screenshot;  // write a PNG after screenshotFrame frames, then exit
     int64_t screenshotFrame = 90;
-    std::string script;          // scenario file
-    std::string adsA;            // simulated network A behaviour
-    std::string adsB;            // simulated network B behaviour
-    int64_t soak = 0;            // headless soak: spins to play
-    uint64_t seed = 0;           // 0: seeded from the system
+    std::string script;  // scenario file
+    std::string adsA;    // simulated network A behaviour
+    std::string adsB;    // simulated network B behaviour
+    int64_t soak = 0;    // headless soak: spins to play
+    uint64_t seed = 0;   // 0: seeded from the system
     float headlessDt = 1.0f / 60.0f;
 };

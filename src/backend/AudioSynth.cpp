@@ -28,7 +28,9 @@ struct Buffer {
 };
 
 // Rounds f so that a loop of `seconds` holds a whole number of its cycles.
-double Cyclic(double f, double seconds) { return std::max(1.0, std::round(f * seconds)) / seconds; }
+double Cyclic(double f, double seconds) {
+    return std::max(1.0, std::round(f * seconds)) / seconds;
+}
 
 Buffer Button(int rate) {
     Buffer b(rate, 0.06);
@@ -46,7 +48,8 @@ Buffer ReelSpin(int rate) {
     for (size_t i = 0; i < b.mono.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
         const double am = 0.6 + 0.4 * std::sin(2 * kPi * wobble * t);
-        b.mono[i] = static_cast<float>(am * (0.12 * std::sin(2 * kPi * hum1 * t) + 0.07 * std::sin(2 * kPi * hum2 * t)));
+        b.mono[i] =
+            static_cast<float>(am * (0.12 * std::sin(2 * kPi * hum1 * t) + 0.07 * std::sin(2 * kPi * hum2 * t)));
     }
     const int ticks = 12;
     for (int k = 0; k < ticks; ++k) {

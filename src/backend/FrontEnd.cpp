@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/KeyRouting.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/KeyRouting.h"
 #include "platform/Sprite.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/KeyRouting.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/KeyRouting.h"
 #include "platform/Log.h"
 #include "platform/NumberParse.h"
 #include "platform/UI.h"
@@ -26,12 +26,17 @@ struct ActionName {
 };
 
 constexpr ActionName kActions[] = {
-    {"press", ScenarioAction::Press},       {"key", ScenarioAction::Key},
-    {"click", ScenarioAction::Click},       {"wait-for", ScenarioAction::WaitFor},
+    {"press", ScenarioAction::Press},
+    {"key", ScenarioAction::Key},
+    {"click", ScenarioAction::Click},
+    {"wait-for", ScenarioAction::WaitFor},
     {"press-until", ScenarioAction::PressUntil},
-    {"expect", ScenarioAction::Expect},     {"screenshot", ScenarioAction::Screenshot},
-    {"ads-a", ScenarioAction::AdsA},        {"ads-b", ScenarioAction::AdsB},
-    {"ad-close", ScenarioAction::AdClose},  {"ad-skip", ScenarioAction::AdSkip},
+    {"expect", ScenarioAction::Expect},
+    {"screenshot", ScenarioAction::Screenshot},
+    {"ads-a", ScenarioAction::AdsA},
+    {"ads-b", ScenarioAction::AdsB},
+    {"ad-close", ScenarioAction::AdClose},
+    {"ad-skip", ScenarioAction::AdSkip},
     {"quit", ScenarioAction::Quit},
 };
 
@@ -62,7 +67,9 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-bool ToDouble(std::string_view text, double& out) { return NumberParse::Double(text, out) && std::isfinite(out); }
+bool ToDouble(std::string_view text, double& out) {
+    return NumberParse::Double(text, out) && std::isfinite(out);
+}
 
 bool ToInt(std::string_view text, int64_t& out) {
     const char* end = text.data() + text.size();
@@ -110,7 +117,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScenarioStep& step
     switch (step.action) {
         case ScenarioAction::Press:
         case ScenarioAction::Expect:
-            if (auto e = arity(1, 1, step.action == ScenarioAction::Press ? "press BUTTON" : "expect OBJECT"); !e.empty())
+            if (auto e = arity(1, 1, step.action == ScenarioAction::Press ? "press BUTTON" : "expect OBJECT");
+                !e.empty())
                 return e;
             step.arg = w[3];
             break;
@@ -309,7 +317,8 @@ bool Scenario::Load(const std::string& path, Scenario& out, std::string* error) 
     return Parse(text, path, out, error);
 }
 
-ScenarioRunner::ScenarioRunner(Scenario scenario, Hooks hooks) : scenario_(std::move(scenario)), hooks_(std::move(hooks)) {}
+ScenarioRunner::ScenarioRunner(Scenario scenario, Hooks hooks)
+    : scenario_(std::move(scenario)), hooks_(std::move(hooks)) {}
 
 bool ScenarioRunner::Due(const ScenarioStep& step, double time, int64_t frame) const {
     switch (step.trigger) {
@@ -381,9 +390,8 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
             std::string why;
             if (GameObject* done = TargetReached(step.target, why)) {
                 waiting_ = false;
-                Log::Info("scenario: line " + std::to_string(step.line) + ": " + done->name() +
-                          " ready after " + std::to_string(presses_) + " press(es), " +
-                          FormatNumber(time - waitStarted_) + " s");
+                Log::Info("scenario: line " + std::to_string(step.line) + ": " + done->name() + " ready after " +
+                          std::to_string(presses_) + " press(es), " + FormatNumber(time - waitStarted_) + " s");
                 return true;
             }
             if (time - waitStarted_ + 1e-9 >= step.timeout) {

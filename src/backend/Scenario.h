@@ -54,7 +54,18 @@
 enum class ScenarioTrigger { At, After, Frame };
 
 enum class ScenarioAction {
-    Press, Key, Click, WaitFor, PressUntil, Expect, Screenshot, AdsA, AdsB, AdClose, AdSkip, Quit
+    Press,
+    Key,
+    Click,
+    WaitFor,
+    PressUntil,
+    Expect,
+    Screenshot,
+    AdsA,
+    AdsB,
+    AdClose,
+    AdSkip,
+    Quit
 };
 
 struct ScenarioStep {
@@ -63,9 +74,9 @@ struct ScenarioStep {
     double seconds = 0;  // At, After
     int64_t frame = 0;   // Frame
     ScenarioAction action = ScenarioAction::Quit;
-    std::string arg;     // button(s), key, file or ad settings
-    std::string target;  // PressUntil
-    Vector2 point{};     // Click
+    std::string arg;      // button(s), key, file or ad settings
+    std::string target;   // PressUntil
+    Vector2 point{};      // Click
     double timeout = 30;  // WaitFor, PressUntil
 
     std::string Describe() const;  // "press BTN_Spin", as written

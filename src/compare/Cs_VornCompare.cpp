@@ -294,7 +294,9 @@ bool Cs_VornCompare::SubScore() {
     return true;
 }
 
-int64_t Cs_VornCompare::OwedStake() const { return SaturatingAdd(Vorn_Data::WinScore, CountingIntoStake()); }
+int64_t Cs_VornCompare::OwedStake() const {
+    return SaturatingAdd(Vorn_Data::WinScore, CountingIntoStake());
+}
 
 void Cs_VornCompare::RecordOwedStake() {
     // In the frame the stake or a payout is shown, whichever screen updates
@@ -306,7 +308,9 @@ int64_t Cs_VornCompare::CountingIntoStake() const {
     return (PlayFlow_B == CompareFlow::AddScore || PlayFlow_B == CompareFlow::AddScore2) ? NeedAddScore : 0;
 }
 
-void Cs_VornCompare::Ck_Line() { LineType = CompareLineType(Roll_Type[1], Roll_Type[2], Roll_Type[3]); }
+void Cs_VornCompare::Ck_Line() {
+    LineType = CompareLineType(Roll_Type[1], Roll_Type[2], Roll_Type[3]);
+}
 
 void Cs_VornCompare::ShowWinBox() {
     for (int32_t i = 1; i <= 3; ++i) {

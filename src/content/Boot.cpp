@@ -8,7 +8,9 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/adsdk/AdSdkHost.h"
 
-void Boot::InstallEngineHooks() { AdSdkHost::AttachToEngine(); }
+void Boot::InstallEngineHooks() {
+    AdSdkHost::AttachToEngine();
+}
 
 void Boot::StartGame() {
     InstallEngineHooks();
@@ -22,4 +24,6 @@ void Boot::Shutdown() {
     PlayerPrefs::Save();
 }
 
-void Boot::ResetForNewProcess() { ProcessState::ResetAll(); }
+void Boot::ResetForNewProcess() {
+    ProcessState::ResetAll();
+}

@@ -56,7 +56,9 @@ constexpr Color kCream = Rgb(255, 244, 214);
 
 // A point given in the art's top-left, y-down coordinates (as assets/README.md
 // lists them), as the local position of a child of a screen root.
-constexpr Vector2 At(float x, float y) { return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y}; }
+constexpr Vector2 At(float x, float y) {
+    return {x - kLogicalWidth / 2, kLogicalHeight / 2 - y};
+}
 
 // Puts a vertical gradient on a text; the effect lives as long as the text's object.
 void AddGradient(Text* text, Color32 top, Color32 bottom);

@@ -24,13 +24,15 @@ using Build::kGold;
 
 // Art positions are top-left based (see assets/README.md); a screen child's
 // Centre of a w x h box whose top-left corner is (x, y) in art coordinates.
-Vector2 Box(float x, float y, float w, float h) { return At(x + w / 2, y + h / 2); }
+Vector2 Box(float x, float y, float w, float h) {
+    return At(x + w / 2, y + h / 2);
+}
 
 constexpr float kCell = 96;
 
 const char* SymbolSprite(int s) {
-    static const char* const names[9] = {"sym_0_lychee",     "sym_1_orange", "sym_2_grape",
-                                         "sym_3_watermelon", "sym_4_bell",   "sym_5_star",
+    static const char* const names[9] = {"sym_0_lychee",     "sym_1_orange",    "sym_2_grape",
+                                         "sym_3_watermelon", "sym_4_bell",      "sym_5_star",
                                          "sym_6_bar",        "sym_7_seven_red", "sym_8_seven_blue"};
     return names[s];
 }
@@ -87,9 +89,8 @@ void BuildCompare(GameObject& root) {
                                              &Cs_VornCompare::FUN_BTN_Slt02};
     for (int k = 0; k < 3; ++k) {
         game->Cs_Roll[static_cast<size_t>(k) + 1] = MakeCell(&root, k + 1, Box(playerX[k], 384, kCell, kCell));
-        Image* marker =
-            Build::MakeImage(&root, "Img_Slt" + std::to_string(k), "marker_select", Box(playerX[k], 384, kCell, kCell),
-                             {104, 104});
+        Image* marker = Build::MakeImage(&root, "Img_Slt" + std::to_string(k), "marker_select",
+                                         Box(playerX[k], 384, kCell, kCell), {104, 104});
         marker->gameObject()->SetActive(false);
         game->Img_Slt[static_cast<size_t>(k)] = marker;
 

@@ -27,8 +27,8 @@ void BuildStartUp(GameObject& root) {
     title->outlineColor = Build::Rgb(90, 20, 40);
     Build::AddGradient(title, {255, 236, 140, 255}, {232, 120, 24, 255});
 
-    Text* load = Build::MakeText(&root, "Txt_Load", "Loading...", At(320, 725), {300, 50}, 30,
-                                 Build::Rgb(255, 244, 214));
+    Text* load =
+        Build::MakeText(&root, "Txt_Load", "Loading...", At(320, 725), {300, 50}, 30, Build::Rgb(255, 244, 214));
     // Hidden until the first blink shows it.
     load->gameObject()->SetActive(false);
 

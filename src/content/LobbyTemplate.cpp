@@ -59,7 +59,8 @@ void BuildLobby(GameObject& root) {
         {"BTN_Down_Pollik", "generic", At(450, 792), {240, 72}, "Pollik", "Pollik", &MyLobby::BTN_Down_Pollik},
     };
     for (const Entry& e : entries) {
-        ::Button* b = Build::MakeButton(&root, e.name, e.look, e.pos, e.size, [lobby, h = e.handler] { (lobby->*h)(); });
+        ::Button* b =
+            Build::MakeButton(&root, e.name, e.look, e.pos, e.size, [lobby, h = e.handler] { (lobby->*h)(); });
         const char* label = Lang(e.zh, e.enText);
         if (*label) Build::MakeLabel(b, label, 28, kLabel);
     }

@@ -9,8 +9,8 @@
 namespace ProcessState {
 
 struct Holder {
-    const char* name;  // the holder's type or namespace
-    void (*reset)();   // null when another reset covers it or it must not go back
+    const char* name;      // the holder's type or namespace
+    void (*reset)();       // null when another reset covers it or it must not go back
     const char* why = "";  // for a null reset: why none
 };
 

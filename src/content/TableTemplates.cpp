@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/Shortcuts.h"
 #include "content/Build.h"
+#include "content/Shortcuts.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
@@ -39,7 +39,9 @@ using Build::Rgb;
 
 // A point of the cabinet picture (top-left origin, y down) relative to the
 // The centre of a rectangle of the picture.
-Vector2 Centre(float x, float y, float w, float h) { return At(x + w / 2, y + h / 2); }
+Vector2 Centre(float x, float y, float w, float h) {
+    return At(x + w / 2, y + h / 2);
+}
 
 constexpr Color kDim = Rgb(255, 244, 214, 0.75f);
 
@@ -115,13 +117,24 @@ void MakeRunLight(GameObject* parent) {
         const float t = static_cast<float>(i % 6) * kStep;
         float x = 0, y = 0;
         switch (side) {
-            case 0: x = 133 + t; y = 179; break;
-            case 1: x = 507; y = 179 + t; break;
-            case 2: x = 507 - t; y = 553; break;
-            default: x = 133; y = 553 - t; break;
+            case 0:
+                x = 133 + t;
+                y = 179;
+                break;
+            case 1:
+                x = 507;
+                y = 179 + t;
+                break;
+            case 2:
+                x = 507 - t;
+                y = 553;
+                break;
+            default:
+                x = 133;
+                y = 553 - t;
+                break;
         }
-        lights->R_Light.push_back(
-            Build::MakeImage(obj, "Lamp_" + std::to_string(i), "lamp_off", At(x, y), {24, 24}));
+        lights->R_Light.push_back(Build::MakeImage(obj, "Lamp_" + std::to_string(i), "lamp_off", At(x, y), {24, 24}));
     }
 }
 
@@ -144,8 +157,9 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
     const float top = 276;  // local y of the panel's top edge
 
     Caption(root, "PayTable_Title", L("賠率表", "PAY TABLE"), {0, top - 24}, {400, 36}, 28, kGold);
-    Caption(root, "PayTable_Note", L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"),
-            {0, top - 50}, {560, 20}, 15, kDim);
+    Caption(root, "PayTable_Note",
+            L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"), {0, top - 50},
+            {560, 20}, 15, kDim);
 
     // Line prizes: three alike on one of the eight lines.
     Caption(root, "PayTable_Lines", L("連線三個（8 條線）", "THREE ON A LINE (8 lines)"), {0, top - 72}, {560, 22}, 17,
@@ -163,12 +177,11 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
             MakeSymbolIcon(entry, 8, {-86, 0}, 22);
             Caption(entry, "Any7", "ANY 7", {-40, 0}, {60, 22}, 14, kCream);
         }
-        Caption(entry, "Rate", "x " + NumberFormat::Plain(Vorn_Data::Rate_LineData[static_cast<size_t>(mode)]),
-                {70, 0}, {120, 22}, 17, kGold, TextAnchor::MiddleRight);
+        Caption(entry, "Rate", "x " + NumberFormat::Plain(Vorn_Data::Rate_LineData[static_cast<size_t>(mode)]), {70, 0},
+                {120, 22}, 17, kGold, TextAnchor::MiddleRight);
     }
-    Caption(root, "PayTable_NineNote",
-            L("九格全不同：200 倍（大獎）", "Nine different symbols: x 200 (big win)"), {0, top - 218}, {560, 20}, 15,
-            kDim);
+    Caption(root, "PayTable_NineNote", L("九格全不同：200 倍（大獎）", "Nine different symbols: x 200 (big win)"),
+            {0, top - 218}, {560, 20}, 15, kDim);
 
     // Count prizes: a symbol anywhere in the window, by count.
     Caption(root, "PayTable_Counts", L("任意位置數量", "COUNT ANYWHERE"), {0, top - 240}, {560, 22}, 17, kCream);
@@ -234,12 +247,12 @@ Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const TemplateLang& L) {
     Caption(obj, "FreeCoins_Title", L("看廣告 獎金加倍！", "Watch an ad to double your win!"), {0, 102}, {440, 40}, 24,
             kGold);
     offer->Txt_FreeCoins = Caption(obj, "Txt_FreeCoins", "0 x 2", {0, 30}, {440, 70}, 48, kCream);
-    Button* get = Build::MakeButton(obj, "Btn_GetCoins", "generic", {0, -62}, {200, 72},
-                                    [offer] { offer->Fun_Btn_GetCoins(); });
+    Button* get =
+        Build::MakeButton(obj, "Btn_GetCoins", "generic", {0, -62}, {200, 72}, [offer] { offer->Fun_Btn_GetCoins(); });
     Label(get, L("領取雙倍", "DOUBLE IT"), 24);
     offer->Btn_GetCoins = get->gameObject();
-    Button* close = Build::MakeButton(obj, "Btn_Close", "generic", {204, 124}, {44, 40},
-                                      [offer] { offer->Fun_Btn_Close(); });
+    Button* close =
+        Build::MakeButton(obj, "Btn_Close", "generic", {204, 124}, {44, 40}, [offer] { offer->Fun_Btn_Close(); });
     Label(close, "X", 18);
     obj->SetActive(false);
     return offer;
@@ -273,8 +286,9 @@ void BuildTable(GameObject& root, bool english) {
     GameObject* reels = Build::Object(&root, "Reels");
     for (int i = 0; i < 9; ++i) {
         const int r = i / 3, c = i % 3;
-        table->Cs_Roll.push_back(MakeCell(reels, i, Centre(167.0f + 105.0f * static_cast<float>(c),
-                                                          213.0f + 105.0f * static_cast<float>(r), 96, 96)));
+        table->Cs_Roll.push_back(
+            MakeCell(reels, i,
+                     Centre(167.0f + 105.0f * static_cast<float>(c), 213.0f + 105.0f * static_cast<float>(r), 96, 96)));
     }
     MakeRunLight(&root);
 
@@ -435,7 +449,8 @@ Cs_MsgTip* BuildMsgTip(GameObject* parent, const std::string& name) {
     };
     for (const Slot& s : slots) {
         auto handler = s.handler;
-        Button* b = Build::MakeButton(p, s.name, "generic", {s.x, -100}, {136, 60}, [tip, handler] { (tip->*handler)(); });
+        Button* b =
+            Build::MakeButton(p, s.name, "generic", {s.x, -100}, {136, 60}, [tip, handler] { (tip->*handler)(); });
         *s.label = Label(b, "", 24);
         *s.button = b->gameObject();
     }

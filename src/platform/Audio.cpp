@@ -24,9 +24,13 @@ const AudioClip* AudioClip::Get(const std::string& name) {
     return slot.get();
 }
 
-AudioSource::~AudioSource() { AudioSystem::Remove(this); }
+AudioSource::~AudioSource() {
+    AudioSystem::Remove(this);
+}
 
-void AudioSource::Awake() { AudioSystem::Add(this); }
+void AudioSource::Awake() {
+    AudioSystem::Add(this);
+}
 
 void AudioSource::Play() {
     playing_ = clip != nullptr;
@@ -39,12 +43,22 @@ void AudioSource::Stop() {
     playing_ = false;
 }
 
-void AudioListener::SetPause(bool paused) { g_paused = paused; }
-bool AudioListener::pause() { return g_paused; }
+void AudioListener::SetPause(bool paused) {
+    g_paused = paused;
+}
+bool AudioListener::pause() {
+    return g_paused;
+}
 
-const std::vector<AudioSource*>& AudioSystem::Sources() { return SourceList(); }
-const std::vector<std::string>& AudioSystem::PlayLog() { return LogList(); }
-void AudioSystem::ClearPlayLog() { LogList().clear(); }
+const std::vector<AudioSource*>& AudioSystem::Sources() {
+    return SourceList();
+}
+const std::vector<std::string>& AudioSystem::PlayLog() {
+    return LogList();
+}
+void AudioSystem::ClearPlayLog() {
+    LogList().clear();
+}
 
 void AudioSystem::Add(AudioSource* s) {
     auto& v = SourceList();

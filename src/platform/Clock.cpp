@@ -25,9 +25,13 @@ void Clock::SetFake(TimePoint t) {
     g_fake.store(true, std::memory_order_release);
 }
 
-void Clock::Advance(std::chrono::system_clock::duration d) { g_fakeTicks.fetch_add(d.count()); }
+void Clock::Advance(std::chrono::system_clock::duration d) {
+    g_fakeTicks.fetch_add(d.count());
+}
 
-void Clock::UseSystem() { g_fake.store(false, std::memory_order_release); }
+void Clock::UseSystem() {
+    g_fake.store(false, std::memory_order_release);
+}
 
 std::string Clock::FormatLocal(int64_t unixSeconds, const std::string& pattern) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);

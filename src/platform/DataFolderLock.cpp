@@ -24,7 +24,7 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::string& dir, std::stri
         why = "\"" + path + "\": " + std::strerror(errno);
         return Result::Unavailable;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         why = "\"" + path + "\" is not a regular file";

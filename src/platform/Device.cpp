@@ -48,20 +48,34 @@ SystemLanguage Device::ParseLanguage(const std::string& tag) {
     return SystemLanguage::Other;
 }
 
-SystemLanguage Device::Language() { return ParseLanguage(LocaleTag()); }
-void Device::SetLanguageOverride(const std::string& tag) { g_override = tag; }
+SystemLanguage Device::Language() {
+    return ParseLanguage(LocaleTag());
+}
+void Device::SetLanguageOverride(const std::string& tag) {
+    g_override = tag;
+}
 
 void Device::SetResolution(int width, int height, bool fullScreen) {
     g_width = width;
     g_height = height;
     g_fullScreen = fullScreen;
 }
-int Device::RequestedWidth() { return g_width; }
-int Device::RequestedHeight() { return g_height; }
-bool Device::RequestedFullScreen() { return g_fullScreen; }
+int Device::RequestedWidth() {
+    return g_width;
+}
+int Device::RequestedHeight() {
+    return g_height;
+}
+bool Device::RequestedFullScreen() {
+    return g_fullScreen;
+}
 
-void Device::SetNeverSleep(bool neverSleep) { g_neverSleep = neverSleep; }
-bool Device::NeverSleep() { return g_neverSleep; }
+void Device::SetNeverSleep(bool neverSleep) {
+    g_neverSleep = neverSleep;
+}
+bool Device::NeverSleep() {
+    return g_neverSleep;
+}
 
 bool Device::OpenURL(const std::string& url) {
     const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
@@ -96,10 +110,16 @@ bool Device::OpenURL(const std::string& url) {
     return true;
 }
 
-void Device::SetOpenURLHandler(std::function<void(const std::string&)> handler) { g_openHandler = std::move(handler); }
+void Device::SetOpenURLHandler(std::function<void(const std::string&)> handler) {
+    g_openHandler = std::move(handler);
+}
 
-void Device::Quit() { g_quit = true; }
-bool Device::QuitRequested() { return g_quit; }
+void Device::Quit() {
+    g_quit = true;
+}
+bool Device::QuitRequested() {
+    return g_quit;
+}
 
 void Device::Reset() {
     g_override.clear();

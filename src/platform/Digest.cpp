@@ -55,8 +55,8 @@ bool Digest::IsDesWeakKey(std::span<const uint8_t> key) {
     return des_set_key(&ctx, key.data()) == 0;
 }
 
-bool Digest::DesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                           std::span<const uint8_t> plain, std::vector<uint8_t>& out) {
+bool Digest::DesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> plain,
+                           std::vector<uint8_t>& out) {
     out.clear();
     des_ctx ctx;
     if (!SetUp(key, iv, ctx)) return false;
@@ -72,8 +72,8 @@ bool Digest::DesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t
     return true;
 }
 
-bool Digest::DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                           std::span<const uint8_t> cipher, std::vector<uint8_t>& out) {
+bool Digest::DesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> cipher,
+                           std::vector<uint8_t>& out) {
     out.clear();
     des_ctx ctx;
     if (!SetUp(key, iv, ctx)) return false;

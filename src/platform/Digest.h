@@ -26,8 +26,8 @@ public:
     // Enciphers plain with PKCS #7 padding, always whole blocks (an empty input
     // gives one block). False, with out cleared, when key or iv is not 8 bytes
     // or the key is weak or semi-weak.
-    static bool DesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                              std::span<const uint8_t> plain, std::vector<uint8_t>& out);
+    static bool DesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> plain,
+                              std::vector<uint8_t>& out);
 
     // Deciphers and strips the padding. False, with out cleared, for the key
     // and vector refusals above, an input that is not one or more whole

@@ -117,5 +117,7 @@ struct Time {
 };
 
 namespace Object {
-inline void Destroy(GameObject* obj) { Engine::Instance().Destroy(obj); }
+inline void Destroy(GameObject* obj) {
+    Engine::Instance().Destroy(obj);
+}
 }  // namespace Object

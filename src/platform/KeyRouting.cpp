@@ -10,7 +10,9 @@ namespace {
 constinit const std::vector<Shortcut>* g_table = nullptr;
 }  // namespace
 
-void KeyRouting::Install(const std::vector<Shortcut>& table) { g_table = &table; }
+void KeyRouting::Install(const std::vector<Shortcut>& table) {
+    g_table = &table;
+}
 
 const std::vector<Shortcut>& KeyRouting::Table() {
     static const std::vector<Shortcut> none;

@@ -13,16 +13,20 @@ Log::Sink g_sink;
 bool g_quiet = false;
 }  // namespace
 
-void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(g_mutex);
     if (g_sink) {
         g_sink(level, line);
     } else if (!g_quiet) {
-        std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "E" : "I",
-                     static_cast<int>(line.size()), line.data());
+        std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "E" : "I", static_cast<int>(line.size()),
+                     line.data());
     }
     LogFile::Write(level, line);
 }

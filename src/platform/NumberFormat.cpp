@@ -30,7 +30,9 @@ std::string NumberFormat::Grouped(int64_t value) {
     return out;
 }
 
-std::string NumberFormat::Plain(int64_t value) { return std::to_string(value); }
+std::string NumberFormat::Plain(int64_t value) {
+    return std::to_string(value);
+}
 
 namespace {
 

@@ -20,7 +20,9 @@ struct SaveHealth {
 SaveHealth g_health;
 }  // namespace
 
-bool MapPreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool MapPreferenceStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 int MapPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
@@ -39,7 +41,9 @@ int MapPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     return defaultValue;
 }
 
-void MapPreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void MapPreferenceStore::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
 
 std::string MapPreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = values_.find(key);
@@ -52,7 +56,9 @@ std::string MapPreferenceStore::GetString(const std::string& key, const std::str
     return text;
 }
 
-void MapPreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void MapPreferenceStore::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
 void MapPreferenceStore::Set(const std::string& key, Value value) {
     // The game sets many keys to what they already hold; a save with nothing
@@ -71,13 +77,21 @@ bool MemoryPreferenceStore::Save() {
     return true;
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Current()->HasKey(key); }
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Current()->GetInt(key, defaultValue); }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Current()->SetInt(key, value); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Current()->HasKey(key);
+}
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return Current()->GetInt(key, defaultValue);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Current()->SetInt(key, value);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return Current()->GetString(key, defaultValue);
 }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Current()->SetString(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Current()->SetString(key, value);
+}
 bool PlayerPrefs::Save() {
     const bool saved = Current()->Save();
     if (saved) g_health = {};
@@ -85,12 +99,17 @@ bool PlayerPrefs::Save() {
     return saved;
 }
 
-bool PlayerPrefs::SaveFailing() { return g_health.failing; }
-bool PlayerPrefs::SaveFailureTold() { return g_health.told; }
-void PlayerPrefs::MarkSaveFailureTold() { g_health.told = g_health.failing; }
+bool PlayerPrefs::SaveFailing() {
+    return g_health.failing;
+}
+bool PlayerPrefs::SaveFailureTold() {
+    return g_health.told;
+}
+void PlayerPrefs::MarkSaveFailureTold() {
+    g_health.told = g_health.failing;
+}
 
 void PlayerPrefs::Use(std::shared_ptr<PreferenceStore> store) {
     Current() = store ? std::move(store) : std::make_shared<MemoryPreferenceStore>();
     g_health = {};
 }
-

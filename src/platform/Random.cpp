@@ -71,4 +71,6 @@ void Random::ClearScript() {
     state_.scripted = false;
 }
 
-size_t Random::ScriptedLeft() { return ::Script().size(); }
+size_t Random::ScriptedLeft() {
+    return ::Script().size();
+}

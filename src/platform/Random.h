@@ -19,7 +19,8 @@ public:
     static int Range(int a, int b) {
         if (b <= a) return a;
         State& st = state_;
-        if (!st.ready || st.scripted) [[unlikely]] return RangeSlow(a, b);
+        if (!st.ready || st.scripted) [[unlikely]]
+            return RangeSlow(a, b);
         const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
         return static_cast<int>(static_cast<int64_t>(a) + Below(st, span));
     }
@@ -65,7 +66,6 @@ public:
     }
 
 private:
-
     static int RangeSlow(int a, int b);
 
     static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

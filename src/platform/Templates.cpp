@@ -13,9 +13,13 @@ std::map<std::string, Templates::Builder>& Registry() {
 }
 }  // namespace
 
-void Templates::Register(const std::string& path, Builder builder) { Registry()[path] = std::move(builder); }
+void Templates::Register(const std::string& path, Builder builder) {
+    Registry()[path] = std::move(builder);
+}
 
-bool Templates::Has(const std::string& path) { return Registry().count(path) != 0; }
+bool Templates::Has(const std::string& path) {
+    return Registry().count(path) != 0;
+}
 
 std::vector<std::string> Templates::Paths() {
     std::vector<std::string> out;
@@ -39,4 +43,6 @@ GameObject* Templates::Instantiate(const std::string& path, GameObject* parent) 
     return root;
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}

@@ -24,7 +24,10 @@ struct ConversionNames {
 };
 
 constexpr ConversionNames kNames[kConversionCount] = {
-    {"CP950", "UTF-8"}, {"UTF-8", "CP950"}, {"ASCII", "UTF-8"}, {"UTF-8", "ASCII"},
+    {"CP950", "UTF-8"},
+    {"UTF-8", "CP950"},
+    {"ASCII", "UTF-8"},
+    {"UTF-8", "ASCII"},
 };
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
@@ -48,8 +51,8 @@ public:
             tried_[c] = true;
             cds_[c] = iconv_open(kNames[c].to, kNames[c].from);
             if (cds_[c] == kNoDescriptor) {
-                Log::Error(std::string("TextEncoding: no converter from ") + kNames[c].from + " to " +
-                           kNames[c].to + "; non-ASCII text becomes '?'");
+                Log::Error(std::string("TextEncoding: no converter from ") + kNames[c].from + " to " + kNames[c].to +
+                           "; non-ASCII text becomes '?'");
             }
         }
         return cds_[c];
@@ -111,9 +114,13 @@ size_t Big5UnitLength(std::span<const uint8_t> bytes) {
     return 1;
 }
 
-size_t Utf8UnitLength(std::span<const uint8_t> bytes) { return ReadUtf8Unit(bytes).length; }
+size_t Utf8UnitLength(std::span<const uint8_t> bytes) {
+    return ReadUtf8Unit(bytes).length;
+}
 
-size_t SingleByte(std::span<const uint8_t>) { return 1; }
+size_t SingleByte(std::span<const uint8_t>) {
+    return 1;
+}
 
 using UnitLength = size_t (*)(std::span<const uint8_t>);
 

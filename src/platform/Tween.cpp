@@ -34,7 +34,9 @@ Vector3 ScaleTween::ScaleAt(float t) const {
     return {from.x + (to.x - from.x) * e, from.y + (to.y - from.y) * e, from.z + (to.z - from.z) * e};
 }
 
-void ScaleTween::Update() { gameObject()->localScale = ScaleAt(Time::time()); }
+void ScaleTween::Update() {
+    gameObject()->localScale = ScaleAt(Time::time());
+}
 
 ScaleTween* Tween::ScaleTo(GameObject* obj, Vector3 target, float time, EaseType ease, LoopType loop) {
     if (!obj) return nullptr;

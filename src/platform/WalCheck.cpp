@@ -60,7 +60,7 @@ std::vector<unsigned char> ReadAll(const std::string& path) {
     std::vector<unsigned char> bytes;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return bytes;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;

@@ -39,7 +39,9 @@ void Cs_MsgTip::MyBTN_OK() {
     CloseMsgTip();
 }
 
-void Cs_MsgTip::MyBTN_NO() { CloseMsgTip(); }
+void Cs_MsgTip::MyBTN_NO() {
+    CloseMsgTip();
+}
 
 void Cs_MsgTip::CloseMsgTip() {
     if (gameObject()) gameObject()->SetActive(false);

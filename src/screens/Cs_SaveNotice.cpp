@@ -13,7 +13,9 @@ std::string Cs_SaveNotice::NoticeText() {
                 "Progress is not being saved!\n\nThe game tries again\nat every change.");
 }
 
-bool Cs_SaveNotice::BoxShowsNotice() const { return !Tip->Tx_Note || Tip->Tx_Note->text == NoticeText(); }
+bool Cs_SaveNotice::BoxShowsNotice() const {
+    return !Tip->Tx_Note || Tip->Tx_Note->text == NoticeText();
+}
 
 void Cs_SaveNotice::Update() {
     if (!Tip || !Tip->gameObject()) return;

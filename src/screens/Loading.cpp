@@ -28,7 +28,9 @@ constexpr int32_t kBlinksBeforeNetB = 16;
 constexpr int32_t kBlinksAtMost = 100;
 }  // namespace
 
-void Loading::Awake() { live_ = this; }
+void Loading::Awake() {
+    live_ = this;
+}
 
 void Loading::OnDestroy() {
     if (live_ == this) live_ = nullptr;

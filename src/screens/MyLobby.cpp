@@ -23,16 +23,22 @@
 namespace {
 constexpr const char* kCreditKey = "Vorn_Credit";
 
-bool NetBRewardReady() { return Ads::MyAdNetB && Ads::MyAdNetB->IsReadyShow(); }
+bool NetBRewardReady() {
+    return Ads::MyAdNetB && Ads::MyAdNetB->IsReadyShow();
+}
 
 void ShowNetBReward() {
     if (Ads::MyAdNetB) Ads::MyAdNetB->ShowRewardedAd();
 }
 }  // namespace
 
-void MyLobby::Start() { ShowCoins(); }
+void MyLobby::Start() {
+    ShowCoins();
+}
 
-void MyLobby::Update() { Check_Ads_Coins(); }
+void MyLobby::Update() {
+    Check_Ads_Coins();
+}
 
 void MyLobby::Check_Ads_Coins() {
     if (!(Ads::Ads_mode == "Coins")) return;
@@ -96,15 +102,27 @@ void MyLobby::ShowCoins() {
     if (Txt_MyCoins) Txt_MyCoins->text = NumberFormat::Plain(GsData::MyCoins);
 }
 
-void MyLobby::BTN_QUIT() { Device::Quit(); }
+void MyLobby::BTN_QUIT() {
+    Device::Quit();
+}
 
 // The device refuses (and logs) anything but a plain web address.
-void MyLobby::Open(const std::string& url) { Device::OpenURL(url); }
+void MyLobby::Open(const std::string& url) {
+    Device::OpenURL(url);
+}
 
-void MyLobby::BTN_Policy() { Open(Url_Policy); }
-void MyLobby::BTN_MoreGame() { Open(Url_MoreGame); }
-void MyLobby::BTN_Down_Murrow() { Open(Url_Murrow); }
-void MyLobby::BTN_Down_Pollik() { Open(Url_Pollik); }
+void MyLobby::BTN_Policy() {
+    Open(Url_Policy);
+}
+void MyLobby::BTN_MoreGame() {
+    Open(Url_MoreGame);
+}
+void MyLobby::BTN_Down_Murrow() {
+    Open(Url_Murrow);
+}
+void MyLobby::BTN_Down_Pollik() {
+    Open(Url_Pollik);
+}
 
 void MyLobby::BTN_PlayVornFruit() {
     // Keep the lobby when the table cannot be built (the engine logs why),

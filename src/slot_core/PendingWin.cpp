@@ -29,11 +29,17 @@ int64_t PendingWin::Take() {
     return owed;
 }
 
-int64_t PendingWin::Staged() { return g_staged; }
+int64_t PendingWin::Staged() {
+    return g_staged;
+}
 
-void PendingWin::KeepStakeElsewhere(bool kept) { g_keptElsewhere = kept; }
+void PendingWin::KeepStakeElsewhere(bool kept) {
+    g_keptElsewhere = kept;
+}
 
-bool PendingWin::StakeKeptElsewhere() { return g_keptElsewhere; }
+bool PendingWin::StakeKeptElsewhere() {
+    return g_keptElsewhere;
+}
 
 void PendingWin::Reset() {
     g_staged = -1;

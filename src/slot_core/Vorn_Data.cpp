@@ -39,7 +39,8 @@ inline Cells LoadCells() {
         c.v[i] = static_cast<uint32_t>(f[i]);
         any |= c.v[i];
     }
-    if (any > kNoSymbol) [[unlikely]] Sanitize(c);
+    if (any > kNoSymbol) [[unlikely]]
+        Sanitize(c);
     return c;
 }
 
@@ -96,7 +97,9 @@ constexpr const uint16_t* kLineResult = kLineResultTable.v;
 
 // Whether a count of n (0..15, sevens merged in row 7) of symbol s pays: from
 // four of any symbol, or three from the bell up.
-constexpr bool CountPays(int s, int n) { return n >= 4 || (n == 3 && s >= 4); }
+constexpr bool CountPays(int s, int n) {
+    return n >= 4 || (n == 3 && s >= 4);
+}
 // Count prize in line bets by symbol and count, 0 where nothing pays.
 // Also the bit s when a count of n of symbol s pays.
 struct CountTables {
@@ -124,7 +127,9 @@ inline uint64_t CountCodes(const Cells& c) {
     return packed;
 }
 
-inline uint32_t CountOf(uint64_t packed, int code) { return static_cast<uint32_t>(packed >> (4 * code) & 15u); }
+inline uint32_t CountOf(uint64_t packed, int code) {
+    return static_cast<uint32_t>(packed >> (4 * code) & 15u);
+}
 
 }  // namespace
 

@@ -32,9 +32,9 @@ struct Vorn_Data {
         {7, 40, 200, 1000, 6000, 30000, 70000},
         {12, 80, 400, 2000, 12000, 50000, 100000},
     }};
-    static constexpr std::array<int32_t, 51> FinList_M1 = {
-        0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 4, 4, 4, 5, 5, 6, 6, 7, 7, 0, 8,
-        0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 4, 4, 4, 5, 5, 6, 6, 7, 7, 8};
+    static constexpr std::array<int32_t, 51> FinList_M1 = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 4, 4,
+                                                           4, 5, 5, 6, 6, 7, 7, 0, 8, 0, 0, 0, 1, 1, 1, 2, 2,
+                                                           2, 3, 3, 3, 0, 0, 0, 4, 4, 4, 5, 5, 6, 6, 7, 7, 8};
     // Not used by the generator.
     static constexpr std::array<int32_t, 16> FinList_M77 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 1, 1, 2, 2, 3, 3};
     static constexpr std::array<std::array<int32_t, 3>, 8> LineData = {{
@@ -50,15 +50,15 @@ struct Vorn_Data {
 
     // Generator odds, named once so the math report reads the same numbers
     // that Get_Roll_Fin draws with.
-    static constexpr int32_t AllSame_Odds = 3;           // all-same window: r < 3 of [0, 1000)
+    static constexpr int32_t AllSame_Odds = 3;  // all-same window: r < 3 of [0, 1000)
     static constexpr int32_t AllSame_Range = 1000;
-    static constexpr int32_t AllSame_LowOdds = 96;       // symbols 0..5 when a < 96 of [0, 100)
+    static constexpr int32_t AllSame_LowOdds = 96;  // symbols 0..5 when a < 96 of [0, 100)
     static constexpr int32_t AllSame_LowRange = 100;
-    static constexpr int32_t AllSame_LowEnd = 6;         // low symbols [0, 6), high symbols [6, 9)
-    static constexpr int32_t NoWin_Limit = 5;            // forced line once this many spins lost
-    static constexpr int32_t First_9Type_Min = 5;        // first nine-different window due in [5, 10)
+    static constexpr int32_t AllSame_LowEnd = 6;   // low symbols [0, 6), high symbols [6, 9)
+    static constexpr int32_t NoWin_Limit = 5;      // forced line once this many spins lost
+    static constexpr int32_t First_9Type_Min = 5;  // first nine-different window due in [5, 10)
     static constexpr int32_t First_9Type_End = 10;
-    static constexpr int32_t Next_9Type_Min = 20;        // later ones every [20, 60) spins
+    static constexpr int32_t Next_9Type_Min = 20;  // later ones every [20, 60) spins
     static constexpr int32_t Next_9Type_End = 60;
 
     static inline int64_t MyCoins = 10000;

@@ -18,11 +18,11 @@ class Cs_CoinFly : public Component, public Wired {
 public:
     void ForEachWired(const Visit& visit) const override;
     std::vector<Image*> Coins;
-    Vector2 From{0, 114};      // reel window centre, relative to the screen centre
-    Vector2 To{-187, -137};    // credit well
+    Vector2 From{0, 114};    // reel window centre, relative to the screen centre
+    Vector2 To{-187, -137};  // credit well
     float BurstRadius = 150;
-    float Stagger = 0.04f;     // seconds between two coins
-    float Flight = 0.9f;       // seconds of one coin's flight
+    float Stagger = 0.04f;  // seconds between two coins
+    float Flight = 0.9f;    // seconds of one coin's flight
 
     // Seconds from the first coin to the last landing.
     float Duration() const;

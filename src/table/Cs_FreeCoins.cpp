@@ -27,7 +27,9 @@ void Cs_FreeCoins::Fun_Btn_GetCoins() {
     gameObject()->SetActive(false);
 }
 
-void Cs_FreeCoins::Fun_Btn_Close() { gameObject()->SetActive(false); }
+void Cs_FreeCoins::Fun_Btn_Close() {
+    gameObject()->SetActive(false);
+}
 
 void Cs_FreeCoins::ForEachWired(const Visit& visit) const {
     visit("Txt_FreeCoins", Txt_FreeCoins);

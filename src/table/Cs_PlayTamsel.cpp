@@ -186,9 +186,13 @@ bool Cs_PlayTamsel::CompareOpen() const {
     return false;
 }
 
-void Cs_PlayTamsel::Stamp() { NowTimers = Time::time(); }
+void Cs_PlayTamsel::Stamp() {
+    NowTimers = Time::time();
+}
 
-bool Cs_PlayTamsel::Since(float seconds) const { return Time::time() > NowTimers + seconds; }
+bool Cs_PlayTamsel::Since(float seconds) const {
+    return Time::time() > NowTimers + seconds;
+}
 
 void Cs_PlayTamsel::Click() {
     if (!Sound_Audio) return;
@@ -220,7 +224,9 @@ void Cs_PlayTamsel::ShowMsg(const std::string& text, const std::string& no, cons
     if (Js_Tip) Js_Tip->SetText(text, no, go, ok, mode);
 }
 
-bool Cs_PlayTamsel::MsgOpen() const { return MsgTip && MsgTip->activeSelf(); }
+bool Cs_PlayTamsel::MsgOpen() const {
+    return MsgTip && MsgTip->activeSelf();
+}
 
 void Cs_PlayTamsel::PlayRoll(const AudioClip* clip, bool loop) {
     if (!Roll_Audio) return;

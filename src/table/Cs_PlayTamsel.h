@@ -39,8 +39,8 @@ public:
     static Cs_PlayTamsel* Live() { return live_; }
 
     // --- Wired by the template -------------------------------------------
-    std::vector<const Sprite*> Roll_Tx;      // 18 symbol sprites, plain and lit
-    std::vector<Cs_RollVorn*> Cs_Roll;       // cells 0..8, row by row
+    std::vector<const Sprite*> Roll_Tx;  // 18 symbol sprites, plain and lit
+    std::vector<Cs_RollVorn*> Cs_Roll;   // cells 0..8, row by row
     Image* PayTableUI = nullptr;
     Text* Txt_TotalBet = nullptr;
     Text* Txt_Credit = nullptr;

@@ -57,9 +57,13 @@ bool Cs_PlayTamsel::RequestAd(AdKind kind, int32_t& bit) {
     return false;
 }
 
-bool Cs_PlayTamsel::ShowAppAds() { return RequestAd(AdKind::Interstitial, Ads_mode); }
+bool Cs_PlayTamsel::ShowAppAds() {
+    return RequestAd(AdKind::Interstitial, Ads_mode);
+}
 
-void Cs_PlayTamsel::ShowAds() { RequestAd(AdKind::Interstitial, Ads_mode); }
+void Cs_PlayTamsel::ShowAds() {
+    RequestAd(AdKind::Interstitial, Ads_mode);
+}
 
 void Cs_PlayTamsel::ShowNoAdNote() {
     ShowMsg(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry！No Ad Video. \nPlease try again later!"), "", "", "OK",

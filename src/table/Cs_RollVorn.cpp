@@ -96,7 +96,9 @@ void Cs_RollVorn::ShiftStrip() {
     }
 }
 
-float Cs_RollVorn::StripY() const { return Roll ? Roll->gameObject()->localPosition.y : 0.0f; }
+float Cs_RollVorn::StripY() const {
+    return Roll ? Roll->gameObject()->localPosition.y : 0.0f;
+}
 
 void Cs_RollVorn::SetStripY(float y) {
     if (Roll) Roll->gameObject()->localPosition.y = y;

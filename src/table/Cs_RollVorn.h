@@ -31,10 +31,10 @@ public:
     int32_t Roll_inx = 0;   // position in the screen, from 1
 
     // Wired by the template.
-    Image* Roll = nullptr;                   // the moving strip
-    std::array<Image*, 4> Roll_Img{};        // image 0 at the top .. image 3 at the bottom
-    Image* Roll_Box = nullptr;               // win frame
-    Image* Roll_BoxBG = nullptr;             // cell background, tinted on a win
+    Image* Roll = nullptr;             // the moving strip
+    std::array<Image*, 4> Roll_Img{};  // image 0 at the top .. image 3 at the bottom
+    Image* Roll_Box = nullptr;         // win frame
+    Image* Roll_BoxBG = nullptr;       // cell background, tinted on a win
 
     bool Roll_Ok = false;
     bool IsWin = false;

@@ -18,7 +18,7 @@ public:
     static constexpr int32_t kLamps = 24;
     static constexpr float kStepSeconds = 0.05f;
 
-    std::vector<Image*> R_Light;           // lamps in loop order, 24 used
+    std::vector<Image*> R_Light;            // lamps in loop order, 24 used
     std::array<const Sprite*, 2> Tx_Spr{};  // 0 off, 1 lit
     int32_t R_inx = 0;                      // head of the comet
     int32_t R_inx01 = 0;                    // tail, two lamps behind the head

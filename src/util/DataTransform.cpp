@@ -85,7 +85,9 @@ uint32_t DataTransform::Get_uInt(Bytes& arrData) {
     return value;
 }
 
-int32_t DataTransform::Get_Int(Bytes& arrData) { return static_cast<int32_t>(Get_uInt(arrData)); }
+int32_t DataTransform::Get_Int(Bytes& arrData) {
+    return static_cast<int32_t>(Get_uInt(arrData));
+}
 
 void DataTransform::Add_Long(Bytes& arrData, int64_t num) {
     AppendLittleEndian(arrData, static_cast<uint64_t>(num), 8);
@@ -98,7 +100,9 @@ uint64_t DataTransform::Get_uLong(Bytes& arrData) {
     return value;
 }
 
-int64_t DataTransform::Get_Long(Bytes& arrData) { return static_cast<int64_t>(Get_uLong(arrData)); }
+int64_t DataTransform::Get_Long(Bytes& arrData) {
+    return static_cast<int64_t>(Get_uLong(arrData));
+}
 
 void DataTransform::addBytesBitNumber(Bytes& arrData, int numSize, int32_t num) {
     if (numSize <= 0) return;
@@ -143,8 +147,7 @@ int32_t DataTransform::getBytesAssciiNumber(Bytes& arrData, int numSize) {
     // Digits are not validated: every byte adds (byte - '0') mod 256 at its
     // place value, all in wrapping 32-bit arithmetic.
     uint32_t result = 0;
-    for (size_t i = negative ? 1 : 0; i < size; ++i)
-        result = result * 10u + static_cast<uint8_t>(arrData[i] - '0');
+    for (size_t i = negative ? 1 : 0; i < size; ++i) result = result * 10u + static_cast<uint8_t>(arrData[i] - '0');
     if (negative) result = 0u - result;
     RemoveFront(arrData, size);
     return static_cast<int32_t>(result);

@@ -43,4 +43,3 @@ void TextGradient::ModifyMesh(std::vector<UIVertex>& verts) {
         verts[i] = vertex;
     }
 }
-

@@ -2,12 +2,12 @@
 // pair attached to the engine, and the first scene's long-lived ad objects.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ads/AdNetAController.h"
 #include "ads/AdNetAInfo.h"
@@ -53,9 +53,7 @@ public:
     void Frame() { h.Frame(); }
     void Frames(int n) { h.Frames(n); }
     // Frames of 1/60 s until pred holds (fails the test after maxFrames).
-    bool RunUntil(const std::function<bool()>& pred, int maxFrames = 2000) {
-        return h.RunUntil(pred, maxFrames);
-    }
+    bool RunUntil(const std::function<bool()>& pred, int maxFrames = 2000) { return h.RunUntil(pred, maxFrames); }
 
     // Records of one network's calls of one action ("init", "load", "show").
     static std::vector<AdSdkRecord> Calls(AdNetwork network, const std::string& action) {

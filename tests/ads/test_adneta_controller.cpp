@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <map>
 
-#include "ads/RewardedVideoCallBack.h"
 #include "ads/AdTestScene.h"
+#include "ads/RewardedVideoCallBack.h"
 
 namespace {
 
 // Distinct values a flag takes, frame by frame, until `last` or maxFrames.
-std::vector<std::string> Watch(AdScene& s, const AdFlag& flag, const std::string& last,
-                               int maxFrames = 1200) {
+std::vector<std::string> Watch(AdScene& s, const AdFlag& flag, const std::string& last, int maxFrames = 1200) {
     std::vector<std::string> seen{flag.Str()};
     for (int i = 0; i < maxFrames && seen.back() != last; ++i) {
         s.Frame();
@@ -30,8 +29,7 @@ TEST(AdNetAController, InterstitialFlagGoesShowEmptyOpenedClosedYesOverOneShow) 
     AdNetAInfo::IsAdInterstitial = "Show";
     s.Frame();
     EXPECT_EQ(AdNetAInfo::IsAdInterstitial_Close, "") << "taking the request clears the close flag";
-    EXPECT_EQ(Watch(s, AdNetAInfo::IsAdInterstitial, "Yes"),
-              (std::vector<std::string>{"", "Opened", "Closed", "Yes"}))
+    EXPECT_EQ(Watch(s, AdNetAInfo::IsAdInterstitial, "Yes"), (std::vector<std::string>{"", "Opened", "Closed", "Yes"}))
         << s.h.LogTail();
     EXPECT_EQ(AdNetAInfo::IsAdInterstitial_Close, "Closed");
     EXPECT_EQ(s.h.InfoLines(), (std::vector<std::string>{
@@ -88,8 +86,8 @@ TEST(AdNetAController, SeveralRequestsInOneFrameAreAllTakenInPassOrder) {
     }
     std::vector<std::string> order;
     for (const auto& r : AdSdkHost::Records()) order.push_back(r.action + " " + r.kind);
-    EXPECT_EQ(order, (std::vector<std::string>{"show rewardedinterstitial", "show interstitial",
-                                               "show rewarded", "load banner"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"show rewardedinterstitial", "show interstitial", "show rewarded",
+                                               "load banner"}));
 }
 
 TEST(AdNetAController, BannerShowBeforeAnyLoadCreatesAndLoadsOne) {
@@ -115,8 +113,7 @@ TEST(AdNetAController, BannerShowBeforeAnyLoadCreatesAndLoadsOne) {
     AdNetAInfo::BannerCmd = "Show";
     s.Frame();
     EXPECT_TRUE(AdSdkHost::BannerShown().shown);
-    EXPECT_EQ(AdScene::Calls(AdNetwork::A, "load").size(), loads.size())
-        << "showing an existing banner loads nothing";
+    EXPECT_EQ(AdScene::Calls(AdNetwork::A, "load").size(), loads.size()) << "showing an existing banner loads nothing";
 
     // A tap on the strip opens its landing page over the game until closed.
     s.h.ClearLog();
@@ -128,8 +125,8 @@ TEST(AdNetAController, BannerShowBeforeAnyLoadCreatesAndLoadsOne) {
     EXPECT_TRUE(AdSdkHost::FullScreenShowing());
     AdSdkHost::PressClose();
     s.Frame();
-    EXPECT_EQ(s.h.InfoLines(), (std::vector<std::string>{"HandleAdOpened event received",
-                                                         "HandleAdClosed event received"}));
+    EXPECT_EQ(s.h.InfoLines(),
+              (std::vector<std::string>{"HandleAdOpened event received", "HandleAdClosed event received"}));
 }
 
 TEST(AdNetAController, FailedBannerLoadIsReportedAndNotRetried) {
@@ -180,8 +177,7 @@ TEST(AdNetAController, UnitIdsAreTrimmedOrReplacedByTestIdsButTheAppOpenIdIsPass
         for (const auto& r : AdScene::Calls(AdNetwork::A, "load")) {
             loaded[r.kind] = r.unitId;
             const std::vector<std::string> keywords =
-                r.kind == "appopen" ? std::vector<std::string>{}
-                                    : std::vector<std::string>{kAdRequestKeyword};
+                r.kind == "appopen" ? std::vector<std::string>{} : std::vector<std::string>{kAdRequestKeyword};
             EXPECT_EQ(r.keywords, keywords) << r.kind;
         }
         EXPECT_EQ(loaded, c.ids);
@@ -221,22 +217,28 @@ TEST(AdNetAController, RewardedOutcomeDependsOnHowTheShowEnds) {
         std::vector<std::string> errorLines;
     };
     const Case cases[] = {
-        {"rewarded.end=completed", false, "Show_Ok",
+        {"rewarded.end=completed",
+         false,
+         "Show_Ok",
          {"Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
           "Rewarded ad paid 1200 USD.", "Rewarded ad rewarded the user. Type: coins, amount: 10.",
           "Rewarded ad full screen content closed.", "Rewarded ad loaded."},
          {}},
-        {"rewarded.end=completed", true, "",
+        {"rewarded.end=completed",
+         true,
+         "",
          {"Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
-          "Rewarded ad paid 1200 USD.", "Rewarded ad full screen content closed.",
-          "Rewarded ad loaded."},
+          "Rewarded ad paid 1200 USD.", "Rewarded ad full screen content closed.", "Rewarded ad loaded."},
          {}},
-        {"rewarded.end=closed", false, "",
+        {"rewarded.end=closed",
+         false,
+         "",
          {"Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
-          "Rewarded ad paid 1200 USD.", "Rewarded ad full screen content closed.",
-          "Rewarded ad loaded."},
+          "Rewarded ad paid 1200 USD.", "Rewarded ad full screen content closed.", "Rewarded ad loaded."},
          {}},
-        {"rewarded.end=failed", false, "Show_Failed",
+        {"rewarded.end=failed",
+         false,
+         "Show_Failed",
          {"Rewarded ad loaded."},
          {"Rewarded ad failed to open full screen content with error : Code: 0, Message: The ad "
           "failed to open., Domain: AdSdkA"}},
@@ -254,8 +256,7 @@ TEST(AdNetAController, RewardedOutcomeDependsOnHowTheShowEnds) {
             ASSERT_TRUE(AdSdkHost::FullScreenShowing());
             AdSdkHost::PressClose();
         }
-        ASSERT_TRUE(s.RunUntil([] { return AdNetAInfo::IsVideoLoaded == "Yes"; }))
-            << "reloaded after the show";
+        ASSERT_TRUE(s.RunUntil([] { return AdNetAInfo::IsVideoLoaded == "Yes"; })) << "reloaded after the show";
         EXPECT_EQ(AdNetAInfo::IsVideoShowed, c.showed);
         EXPECT_EQ(s.h.InfoLines(), c.infoLines);
         EXPECT_EQ(s.h.ErrorLines(), c.errorLines);
@@ -325,8 +326,8 @@ TEST(AdNetAController, EventsForADestroyedControllerAreDropped) {
     s.h.ClearLog();
     s.Frames(120);
     // The app-open manager outlives the controller; the controller's handlers do nothing.
-    for (const char* line : {"Interstitial ad loaded.", "Rewarded ad loaded.",
-                             "Rewarded HandleAdLoaded event received."}) {
+    for (const char* line :
+         {"Interstitial ad loaded.", "Rewarded ad loaded.", "Rewarded HandleAdLoaded event received."}) {
         EXPECT_FALSE(s.h.LogContains(line)) << s.h.LogTail();
     }
     const auto info = s.h.InfoLines();

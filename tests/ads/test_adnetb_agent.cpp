@@ -5,7 +5,9 @@
 
 namespace {
 
-AdNetBAgent& Agent() { return *Ads::MyAdNetB; }
+AdNetBAgent& Agent() {
+    return *Ads::MyAdNetB;
+}
 
 int Loads(const std::string& placement) {
     int n = 0;
@@ -45,9 +47,8 @@ TEST(AdNetBAgent, EachPlacementBecomesReadyOnItsOwnLoad) {
     EXPECT_FALSE(Agent().IsReadyShow()) << "the interstitial's load sets only I_IsReady";
     ASSERT_TRUE(s.RunUntil([] { return Agent().IsReadyShow(); }));
     EXPECT_TRUE(Agent().IsReady());
-    EXPECT_EQ(s.h.InfoLines(),
-              (std::vector<std::string>{"Network B initialization complete.",
-                                        "loading Ad Unit:video", "loading Ad Unit:rewardedVideo"}));
+    EXPECT_EQ(s.h.InfoLines(), (std::vector<std::string>{"Network B initialization complete.", "loading Ad Unit:video",
+                                                         "loading Ad Unit:rewardedVideo"}));
 }
 
 TEST(AdNetBAgent, OutcomeAndReloadFollowHowTheShowEnded) {
@@ -59,24 +60,47 @@ TEST(AdNetBAgent, OutcomeAndReloadFollowHowTheShowEnded) {
         std::vector<std::string> lines;  // info lines from the show request on
     };
     const Case cases[] = {
-        {false, "completed", "Video_ShowAds_OK", true,
-         {"video Ad ShowStart", "video Ad Completed", "Network B interstitial ad completed.",
-          "loading Ad Unit:video"}},
-        {false, "skipped", "Video_ShowAds_Skipped", true,
-         {"video Ad ShowStart", "video Ad Completed", "Network B interstitial ad skipped.",
-          "loading Ad Unit:video"}},
+        {false,
+         "completed",
+         "Video_ShowAds_OK",
+         true,
+         {"video Ad ShowStart", "video Ad Completed", "Network B interstitial ad completed.", "loading Ad Unit:video"}},
+        {false,
+         "skipped",
+         "Video_ShowAds_Skipped",
+         true,
+         {"video Ad ShowStart", "video Ad Completed", "Network B interstitial ad skipped.", "loading Ad Unit:video"}},
         // Every other ending still used the placement up: it reloads too.
-        {false, "unknown", "Video_ShowAds", true, {"video Ad ShowStart", "video Ad Completed", "loading Ad Unit:video"}},
-        {false, "failed", "Video_ShowAds_Failed", true,
+        {false,
+         "unknown",
+         "Video_ShowAds",
+         true,
+         {"video Ad ShowStart", "video Ad Completed", "loading Ad Unit:video"}},
+        {false,
+         "failed",
+         "Video_ShowAds_Failed",
+         true,
          {"Error showing Ad Unit video: VIDEO_PLAYER_ERROR - The ad failed to open.", "loading Ad Unit:video"}},
-        {true, "completed", "ShowAds_OK", true,
-         {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed",
-          "Network B rewarded ad completed.", "loading Ad Unit:rewardedVideo"}},
-        {true, "skipped", "ShowRewardAds", true,
+        {true,
+         "completed",
+         "ShowAds_OK",
+         true,
+         {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed", "Network B rewarded ad completed.",
+          "loading Ad Unit:rewardedVideo"}},
+        {true,
+         "skipped",
+         "ShowRewardAds",
+         true,
          {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed", "loading Ad Unit:rewardedVideo"}},
-        {true, "unknown", "ShowRewardAds", true,
+        {true,
+         "unknown",
+         "ShowRewardAds",
+         true,
          {"rewardedVideo Ad ShowStart", "rewardedVideo Ad Completed", "loading Ad Unit:rewardedVideo"}},
-        {true, "failed", "ShowAds_Failed", true,
+        {true,
+         "failed",
+         "ShowAds_Failed",
+         true,
          {"Error showing Ad Unit rewardedVideo: VIDEO_PLAYER_ERROR - The ad failed to open.",
           "loading Ad Unit:rewardedVideo"}},
     };
@@ -103,8 +127,7 @@ TEST(AdNetBAgent, OutcomeAndReloadFollowHowTheShowEnded) {
         EXPECT_EQ(AdNetBInfo::Ads_Flow, c.flow);
         EXPECT_EQ(c.rewarded ? Agent().IsReadyShow() : Agent().IsReady(), !c.reloads)
             << "a reload clears the ready flag until it loads";
-        EXPECT_EQ(c.rewarded ? Agent().IsReady() : Agent().IsReadyShow(), true)
-            << "the other placement is untouched";
+        EXPECT_EQ(c.rewarded ? Agent().IsReady() : Agent().IsReadyShow(), true) << "the other placement is untouched";
         EXPECT_EQ(Loads(placement), c.reloads ? 2 : 1);
         std::vector<std::string> lines = c.lines;
         if (c.reloads) lines.pop_back();  // the reload is still on its way
@@ -144,9 +167,8 @@ TEST(AdNetBAgent, CallbacksForAnUnrelatedPlacementChangeNothing) {
     Agent().OnShowComplete("other", AdSdkB::ShowCompletionState::Completed);
     Agent().OnShowComplete("other", AdSdkB::ShowCompletionState::Skipped);
     Agent().OnAdLoaded("other");
-    EXPECT_EQ(s.h.InfoLines(), (std::vector<std::string>{"other Ad Completed",
-                                                         "other Ad Completed",
-                                                         "loading Ad Unit:other"}));
+    EXPECT_EQ(s.h.InfoLines(),
+              (std::vector<std::string>{"other Ad Completed", "other Ad Completed", "loading Ad Unit:other"}));
     EXPECT_EQ(AdNetBInfo::Ads_Flow, "Video_ShowAds");
     EXPECT_FALSE(Agent().IsReady());
     EXPECT_FALSE(Agent().IsReadyShow());
@@ -160,13 +182,10 @@ TEST(AdNetBAgent, FailuresAreLoggedAndNeverRetried) {
         int videoLoads;
     };
     const Case cases[] = {
-        {"init=fail",
-         {"Network B initialization failed: INTERNAL_ERROR - Initialisation failed."},
-         0},
+        {"init=fail", {"Network B initialization failed: INTERNAL_ERROR - Initialisation failed."}, 0},
         {"video.fill=never",
          {"Network B initialization complete.",
-          "Error loading Ad Unit: video - NO_FILL - No fill for placement 'video'.",
-          "loading Ad Unit:rewardedVideo"},
+          "Error loading Ad Unit: video - NO_FILL - No fill for placement 'video'.", "loading Ad Unit:rewardedVideo"},
          1},
     };
     for (const auto& c : cases) {

@@ -22,25 +22,24 @@ struct ParseCase {
 
 TEST(AdSimConfig, KeysAndPerKindOverridesResolveAsWritten) {
     const ParseCase cases[] = {
-        {AdNetwork::A, "", "interstitial", AdFill::Always, 1.0, 1.0, 5.0, 3.0, AdShowEnd::Completed,
-         AdInit::Ok},
-        {AdNetwork::A, "fill=0.25,latency=2,show=7.5,skip=never,end=player,init=fail", "rewarded",
-         AdFill::Probability, 0.25, 2.0, 7.5, std::nullopt, AdShowEnd::Player, AdInit::Fail},
+        {AdNetwork::A, "", "interstitial", AdFill::Always, 1.0, 1.0, 5.0, 3.0, AdShowEnd::Completed, AdInit::Ok},
+        {AdNetwork::A, "fill=0.25,latency=2,show=7.5,skip=never,end=player,init=fail", "rewarded", AdFill::Probability,
+         0.25, 2.0, 7.5, std::nullopt, AdShowEnd::Player, AdInit::Fail},
         // An override applies to its kind only; the others keep the defaults.
-        {AdNetwork::A, "fill=never,interstitial.fill=always,interstitial.end=failed",
-         "interstitial", AdFill::Always, 1.0, 1.0, 5.0, 3.0, AdShowEnd::Failed, AdInit::Ok},
-        {AdNetwork::A, "fill=never,interstitial.fill=always", "banner", AdFill::Never, 1.0, 1.0,
-         5.0, 3.0, AdShowEnd::Completed, AdInit::Ok},
+        {AdNetwork::A, "fill=never,interstitial.fill=always,interstitial.end=failed", "interstitial", AdFill::Always,
+         1.0, 1.0, 5.0, 3.0, AdShowEnd::Failed, AdInit::Ok},
+        {AdNetwork::A, "fill=never,interstitial.fill=always", "banner", AdFill::Never, 1.0, 1.0, 5.0, 3.0,
+         AdShowEnd::Completed, AdInit::Ok},
         // A default given after an override still leaves the override in force.
-        {AdNetwork::A, "appopen.latency=0,latency=4", "appopen", AdFill::Always, 1.0, 0.0, 5.0,
-         3.0, AdShowEnd::Completed, AdInit::Ok},
-        {AdNetwork::A, " rewardedinterstitial.fill = empty , , init=never ", "rewardedinterstitial",
-         AdFill::Empty, 1.0, 1.0, 5.0, 3.0, AdShowEnd::Completed, AdInit::Never},
+        {AdNetwork::A, "appopen.latency=0,latency=4", "appopen", AdFill::Always, 1.0, 0.0, 5.0, 3.0,
+         AdShowEnd::Completed, AdInit::Ok},
+        {AdNetwork::A, " rewardedinterstitial.fill = empty , , init=never ", "rewardedinterstitial", AdFill::Empty, 1.0,
+         1.0, 5.0, 3.0, AdShowEnd::Completed, AdInit::Never},
         // Network B's prefixes are placement ids.
-        {AdNetwork::B, "rewardedVideo.end=skipped,video.fill=never", "rewardedVideo",
-         AdFill::Always, 1.0, 1.0, 5.0, 3.0, AdShowEnd::Skipped, AdInit::Ok},
-        {AdNetwork::B, "rewardedVideo.end=skipped,video.fill=never", "video", AdFill::Never, 1.0,
-         1.0, 5.0, 3.0, AdShowEnd::Completed, AdInit::Ok},
+        {AdNetwork::B, "rewardedVideo.end=skipped,video.fill=never", "rewardedVideo", AdFill::Always, 1.0, 1.0, 5.0,
+         3.0, AdShowEnd::Skipped, AdInit::Ok},
+        {AdNetwork::B, "rewardedVideo.end=skipped,video.fill=never", "video", AdFill::Never, 1.0, 1.0, 5.0, 3.0,
+         AdShowEnd::Completed, AdInit::Ok},
         {AdNetwork::B, "end=unknown,show=0,skip=0.5", "anything", AdFill::Always, 1.0, 1.0, 0.0, 0.5,
          AdShowEnd::Unknown, AdInit::Ok},
     };
@@ -94,8 +93,7 @@ TEST(AdSimConfig, BadTextIsRefusedWithAMessageAndChangesNothing) {
         std::string error;
         EXPECT_FALSE(ParseAdNetworkSim(c.network, c.text, sim, &error));
         EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
-        EXPECT_EQ(error.rfind(c.network == AdNetwork::A ? "--ads-a: " : "--ads-b: ", 0), 0u)
-            << error;
+        EXPECT_EQ(error.rfind(c.network == AdNetwork::A ? "--ads-a: " : "--ads-b: ", 0), 0u) << error;
         EXPECT_DOUBLE_EQ(sim.defaults.latency, 9.0);
         EXPECT_EQ(sim.defaults.fill, AdFill::Always);
     }

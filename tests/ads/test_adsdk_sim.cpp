@@ -50,14 +50,12 @@ protected:
     // Loads a rewarded ad and returns it (null on no fill), with all its events traced.
     std::shared_ptr<RewardedAd> LoadRewarded() {
         std::shared_ptr<RewardedAd> out;
-        RewardedAd::Load("unit-r", AdRequest(),
-                         [&](std::shared_ptr<RewardedAd> ad, const LoadAdError*) { out = ad; });
+        RewardedAd::Load("unit-r", AdRequest(), [&](std::shared_ptr<RewardedAd> ad, const LoadAdError*) { out = ad; });
         AdSdkHost::Advance(0);
         if (out) {
             out->OnAdFullScreenContentOpened.Add([this] { trace.Add("opened"); });
             out->OnAdFullScreenContentClosed.Add([this] { trace.Add("closed"); });
-            out->OnAdFullScreenContentFailed.Add(
-                [this](const AdError& e) { trace.Add("failed:" + e.GetMessage()); });
+            out->OnAdFullScreenContentFailed.Add([this](const AdError& e) { trace.Add("failed:" + e.GetMessage()); });
             out->OnAdClicked.Add([this] { trace.Add("clicked"); });
         }
         return out;
@@ -70,13 +68,12 @@ TEST_F(AdSdkSim, LoadResultArrivesOnTheSdkThreadWhenSdkTimeReachesItsLatency) {
     Configure(AdNetwork::A, "latency=1");
     std::atomic<bool> done{false};
     std::thread::id callbackThread;
-    InterstitialAd::Load("unit-i", AdRequest(),
-                         [&](std::shared_ptr<InterstitialAd> ad, const LoadAdError* error) {
-                             callbackThread = std::this_thread::get_id();
-                             EXPECT_TRUE(ad);
-                             EXPECT_EQ(error, nullptr);
-                             done = true;
-                         });
+    InterstitialAd::Load("unit-i", AdRequest(), [&](std::shared_ptr<InterstitialAd> ad, const LoadAdError* error) {
+        callbackThread = std::this_thread::get_id();
+        EXPECT_TRUE(ad);
+        EXPECT_EQ(error, nullptr);
+        done = true;
+    });
     AdSdkHost::Advance(0.999);
     EXPECT_FALSE(done) << "fired early at SDK time " << AdSdkHost::Now();
     AdSdkHost::Advance(0.001);
@@ -249,8 +246,8 @@ TEST_F(AdSdkSim, NetworkBNeedsInitialisationAndOneLoadPerShow) {
     AdSdkB::Advertisement::Load("p", &l);
     AdSdkB::Advertisement::Show("p", &l);
     AdSdkHost::Advance(0);
-    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"load failed p INITIALIZE_FAILED",
-                                                       "show failed p NOT_INITIALIZED"}));
+    EXPECT_EQ(trace.Take(),
+              (std::vector<std::string>{"load failed p INITIALIZE_FAILED", "show failed p NOT_INITIALIZED"}));
     AdSdkB::Advertisement::Initialize("1234567", true, &l);
     AdSdkB::Advertisement::Load("p", &l);
     AdSdkHost::Advance(0);
@@ -258,13 +255,11 @@ TEST_F(AdSdkSim, NetworkBNeedsInitialisationAndOneLoadPerShow) {
     AdSdkHost::Advance(2);
     AdSdkB::Advertisement::Show("p", &l);  // the same placement again, not reloaded
     AdSdkHost::Advance(0);
-    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"init", "loaded p", "start p",
-                                                       "complete p COMPLETED",
-                                                       "show failed p NOT_READY"}));
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"init", "loaded p", "start p", "complete p COMPLETED",
+                                                      "show failed p NOT_READY"}));
     AdSdkB::Advertisement::Initialize("12a", false, &l);
     AdSdkHost::Advance(0);
-    EXPECT_EQ(trace.Take(),
-              (std::vector<std::string>{"init failed INVALID_ARGUMENT Invalid game id '12a'."}));
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"init failed INVALID_ARGUMENT Invalid game id '12a'."}));
 }
 
 TEST_F(AdSdkSim, RemovedListenerReceivesNothingMore) {
@@ -318,13 +313,11 @@ TEST_F(AdSdkSim, OneFullScreenAdAtATimeAndEachAdShowsOnce) {
     second->Show(nullptr);
     EXPECT_FALSE(first->CanShowAd());
     AdSdkHost::Advance(0.1);
-    EXPECT_EQ(trace.Take(), (std::vector<std::string>{
-                                "opened", "failed:Another full-screen ad is already showing."}));
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"opened", "failed:Another full-screen ad is already showing."}));
     AdSdkHost::Advance(3);
     first->Show(nullptr);
     AdSdkHost::Advance(0);
-    EXPECT_EQ(trace.Take(),
-              (std::vector<std::string>{"closed", "failed:The ad has already been shown."}));
+    EXPECT_EQ(trace.Take(), (std::vector<std::string>{"closed", "failed:The ad has already been shown."}));
 }
 
 TEST_F(AdSdkSim, BannerStripFollowsLoadHideShowAndDestroy) {

@@ -8,7 +8,9 @@ namespace {
 
 using namespace std::chrono;
 
-AppOpenAdManager& Manager() { return *AppOpenAdManager::Instance(); }
+AppOpenAdManager& Manager() {
+    return *AppOpenAdManager::Instance();
+}
 
 int Loads(const char* kind) {
     int n = 0;
@@ -71,9 +73,8 @@ TEST(AppOpenAd, LoadFailureSetsStep999WithItsErrorAndIsNotRetried) {
     AdScene s("latency=0,appopen.fill=never");
     s.Build(true, true, false);
     ASSERT_TRUE(s.RunUntil([] { return Manager().IsShowIngAd() == 999; }));
-    EXPECT_EQ(s.h.ErrorLines(),
-              (std::vector<std::string>{"app open ad failed to load an ad with error : Code: 3, "
-                                        "Message: No fill., Domain: AdSdkA"}));
+    EXPECT_EQ(s.h.ErrorLines(), (std::vector<std::string>{"app open ad failed to load an ad with error : Code: 3, "
+                                                          "Message: No fill., Domain: AdSdkA"}));
     EXPECT_EQ(Manager().AD_UNIT_ID, s.controller->android_OpenAds);
     s.Frames(120);
     EXPECT_EQ(Loads("appopen"), 1);
@@ -85,14 +86,13 @@ TEST(AppOpenAd, ForegroundWithNoAdHidesTheBannerForTheRestOfTheRun) {
     s.h.ClearLog();
     AdSdkHost::SetAppForeground(false);
     s.Frame();
-    EXPECT_EQ(s.h.InfoLines(),
-              (std::vector<std::string>{"OnAppStateChanged :999", "App State is Background"}));
+    EXPECT_EQ(s.h.InfoLines(), (std::vector<std::string>{"OnAppStateChanged :999", "App State is Background"}));
     EXPECT_EQ(AdNetAInfo::BannerCmd, "");
     s.h.ClearLog();
     AdSdkHost::SetAppForeground(true);
     s.Frame();
-    EXPECT_EQ(s.h.InfoLines(), (std::vector<std::string>{"OnAppStateChanged :999",
-                                                         "App State is Foreground", "HideBanner()"}));
+    EXPECT_EQ(s.h.InfoLines(),
+              (std::vector<std::string>{"OnAppStateChanged :999", "App State is Foreground", "HideBanner()"}));
     EXPECT_EQ(s.h.ErrorLines(), (std::vector<std::string>{"App open ad is not ready yet."}));
     EXPECT_EQ(Manager().IsShowIngAd(), 99);
     EXPECT_TRUE(s.openController->IsNeedCkBanner);
@@ -116,12 +116,10 @@ TEST(AppOpenAd, ForegroundWithAFreshAdShowsItThenBringsTheBannerBack) {
     EXPECT_EQ(AdSdkHost::Overlay().kind, "App open");
     EXPECT_EQ(AdNetAInfo::BannerCmd, "Hide") << "the game is paused under the ad";
     EXPECT_EQ(s.h.InfoLines(),
-              (std::vector<std::string>{"OnAppStateChanged :0", "App State is Background",
-                                        "OnAppStateChanged :0", "App State is Foreground",
-                                        "Showing app open ad.",
+              (std::vector<std::string>{"OnAppStateChanged :0", "App State is Background", "OnAppStateChanged :0",
+                                        "App State is Foreground", "Showing app open ad.",
                                         "App open ad full screen content opened.",
-                                        "App open ad recorded an impression.",
-                                        "App open ad paid 1200 USD."}));
+                                        "App open ad recorded an impression.", "App open ad paid 1200 USD."}));
     s.h.ClearLog();
     ASSERT_TRUE(s.RunUntil([] { return !AdSdkHost::FullScreenShowing(); }));
     // The frame the ad closed in: step 3, a reload under way, the hide carried

@@ -25,9 +25,9 @@
 namespace compare_test {
 
 inline std::vector<const Sprite*> SymbolSprites() {
-    static const char* const names[9] = {"sym_0_lychee", "sym_1_orange", "sym_2_grape",     "sym_3_watermelon",
-                                         "sym_4_bell",   "sym_5_star",   "sym_6_bar",       "sym_7_seven_red",
-                                         "sym_8_seven_blue"};
+    static const char* const names[9] = {"sym_0_lychee",     "sym_1_orange",    "sym_2_grape",
+                                         "sym_3_watermelon", "sym_4_bell",      "sym_5_star",
+                                         "sym_6_bar",        "sym_7_seven_red", "sym_8_seven_blue"};
     std::vector<const Sprite*> out;
     for (const char* n : names) {
         out.push_back(Sprite::Get(n));

@@ -21,12 +21,7 @@ TEST_F(CompareCounts, CountUpRemaindersAfterEachCall) {
         std::vector<int64_t> remainders;  // after the first calls
     };
     const Case cases[] = {
-        {25, {14, 3, 2, 1, 0}},
-        {100, {89}},
-        {1000000, {988879}},
-        {11, {0}},
-        {12, {1, 0}},
-        {123456789, {112345668}},
+        {25, {14, 3, 2, 1, 0}}, {100, {89}}, {1000000, {988879}}, {11, {0}}, {12, {1, 0}}, {123456789, {112345668}},
     };
     Open(10);
     for (const Case& c : cases) {

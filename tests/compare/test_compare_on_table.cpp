@@ -3,12 +3,12 @@
 // counted into the table's credit and stored.
 #include <gtest/gtest.h>
 
-#include "platform/KeyRouting.h"
-#include "tools/soak/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/CompareTemplate.h"
+#include "platform/KeyRouting.h"
 #include "slot_core/GameNames.h"
 #include "table/TableFixture.h"
+#include "tools/soak/CoinInvariant.h"
 
 namespace {
 

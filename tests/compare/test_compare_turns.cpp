@@ -97,9 +97,9 @@ TEST_F(CompareTurns, LineTypeOfThePlayerCellsOnly) {
         int32_t type;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, 1}, {{8, 3, 3, 3}, 4}, {{0, 6, 6, 6}, 7}, {{6, 7, 7, 7}, 9}, {{0, 8, 8, 8}, 10},
-        {{1, 7, 8, 7}, 8}, {{8, 8, 8, 7}, 8}, {{7, 7, 7, 8}, 8}, {{0, 6, 7, 8}, 0}, {{7, 7, 7, 0}, 0},
-        {{5, 1, 2, 3}, 0}, {{4, 4, 4, 5}, 0},
+        {{0, 0, 0, 0}, 1},  {{8, 3, 3, 3}, 4}, {{0, 6, 6, 6}, 7}, {{6, 7, 7, 7}, 9},
+        {{0, 8, 8, 8}, 10}, {{1, 7, 8, 7}, 8}, {{8, 8, 8, 7}, 8}, {{7, 7, 7, 8}, 8},
+        {{0, 6, 7, 8}, 0},  {{7, 7, 7, 0}, 0}, {{5, 1, 2, 3}, 0}, {{4, 4, 4, 5}, 0},
     };
     Open(100);
     for (const Case& c : cases) {
@@ -139,8 +139,7 @@ TEST_F(CompareTurns, LineOnALostTurnPaysPrizePlusJackpotAndStartsAgain) {
     const auto flow = h.FlowLines();
     const std::vector<std::string> tail(flow.end() - 5, flow.end());
     const std::vector<std::string> expected = {"PB_Play-->PB_Rolling", "PB_Rolling-->PB_CkLine",
-                                               "PB_CkLine-->PB_AddScore2", "PB_AddScore2-->PB_Ini",
-                                               "PB_Ini-->PB_Play"};
+                                               "PB_CkLine-->PB_AddScore2", "PB_AddScore2-->PB_Ini", "PB_Ini-->PB_Play"};
     EXPECT_EQ(tail, expected);
 }
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "compare/CompareFixture.h"
 #include "compare/LineRates.h"
 #include "content/CompareTemplate.h"
-#include "compare/CompareFixture.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ int64_t ClosedFormOver364500(const std::array<int32_t, 10>& r) {
 
 TEST(CompareLineRates, EnumeratedReturnMatchesTheClosedForm) {
     const std::array<int32_t, 10> tables[] = {
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, kLineRates,
-        {0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, kLineRates,
+        {0, 0, 0, 0, 0, 0, 0, 1, 0, 0},    {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0},
         {2, 3, 4, 5, 6, 8, 10, 5, 15, 20},
     };
     for (const auto& r : tables) {

@@ -63,7 +63,8 @@ std::vector<Violation> Check(const fs::path& root, const std::vector<std::string
         if (!fs::is_directory(root / dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
             const std::string ext = entry.path().extension().string();
-            if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".inc")) files.push_back(entry.path());
+            if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".inc"))
+                files.push_back(entry.path());
         }
     }
     std::sort(files.begin(), files.end());
@@ -86,9 +87,12 @@ std::vector<Violation> Check(const fs::path& root, const std::vector<std::string
             std::string to;
             if (m[1] == "<") {
                 // The two platforms' own headers are folders of their own.
-                if (name.rfind("SDL", 0) == 0) to = "<SDL>";
-                else if (name.rfind("emscripten", 0) == 0) to = "<emscripten>";
-                else continue;
+                if (name.rfind("SDL", 0) == 0)
+                    to = "<SDL>";
+                else if (name.rfind("emscripten", 0) == 0)
+                    to = "<emscripten>";
+                else
+                    continue;
             } else {
                 fs::path target;
                 for (const fs::path& base : {root / "src", root, file.parent_path()}) {

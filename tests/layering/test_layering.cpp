@@ -90,7 +90,8 @@ TEST(Layering, TableHasExactlyTheTwoUpwardGameEdges) {
 
 TEST_F(FixtureTree, ReportsEachForbiddenIncludeWithFileAndLine) {
     Write("src/platform/Engine.h", "#pragma once\n");
-    Write("src/slot_core/Data.h", "#pragma once\n#include \"platform/Engine.h\"\nstruct Data { static inline int n = 0; };\n");
+    Write("src/slot_core/Data.h",
+          "#pragma once\n#include \"platform/Engine.h\"\nstruct Data { static inline int n = 0; };\n");
     Write("src/table/Table.cpp", "#include \"slot_core/Data.h\"\n#include <vector>\n");
     Write("src/compare/Compare.cpp", "#include \"table/Table.h\"\n");
     Write("src/table/Table.h", "#pragma once\n");
@@ -112,16 +113,19 @@ TEST_F(FixtureTree, ReportsEachForbiddenIncludeWithFileAndLine) {
 TEST_F(FixtureTree, FileOutsideEveryFolderIsReported) {
     Write("src/table/Table.h", "#pragma once\n");
     Write("src/newlayer/Thing.cpp", "#include \"table/Table.h\"\n");
-    EXPECT_EQ(Run(kSmallTable), (std::vector<std::string>{"src/newlayer/Thing.cpp:1: in no folder of the layering table"}));
+    EXPECT_EQ(Run(kSmallTable),
+              (std::vector<std::string>{"src/newlayer/Thing.cpp:1: in no folder of the layering table"}));
 }
 
 TEST_F(FixtureTree, SdlHeadersCountAsAFolder) {
     Write("src/table/Draw.cpp", "#include <SDL.h>\n#include <string>\n");
-    EXPECT_EQ(Run(kSmallTable), (std::vector<std::string>{"src/table/Draw.cpp:1: src/table may not include <SDL> (\"SDL.h\")"}));
+    EXPECT_EQ(Run(kSmallTable),
+              (std::vector<std::string>{"src/table/Draw.cpp:1: src/table may not include <SDL> (\"SDL.h\")"}));
 }
 
 TEST(LayeringTable, MalformedLinesAreErrors) {
     std::vector<std::string> errors;
     layering::ParseTable("src/a: src/b\nno colon here\nsrc/a: src/c\n", errors);
-    EXPECT_EQ(errors, (std::vector<std::string>{"line 2: expected 'folder: folders...'", "line 3: src/a listed twice"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"line 2: expected 'folder: folders...'", "line 3: src/a listed twice"}));
 }

@@ -1,6 +1,7 @@
 // Every static holder and singleton in src/ is in the one list of
 // process-wide state, and the scan that finds them finds a forgotten one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,12 +10,11 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 #include "ads/AdNetBInfo.h"
 #include "content/ProcessState.h"
-#include "slot_core/Vorn_Data.h"
 #include "slot_core/GameNames.h"
+#include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +71,8 @@ std::set<std::string> Missing(const std::set<std::string>& found) {
 TEST(ProcessState, EveryHolderInTheSourcesIsListed) {
     const auto found = FindHolders(fs::path(VF_SOURCE_DIR) / "src");
     EXPECT_GE(found.size(), 10u) << "the scan finds the holders it is meant to";
-    for (const auto& name : Missing(found)) ADD_FAILURE() << name << " holds process-wide state but is not in ProcessState";
+    for (const auto& name : Missing(found))
+        ADD_FAILURE() << name << " holds process-wide state but is not in ProcessState";
 }
 
 TEST(ProcessState, AHolderWithoutAResetSaysWhy) {
@@ -87,10 +88,11 @@ TEST(ProcessState, AHolderWithoutAResetSaysWhy) {
 TEST(ProcessState, TheScanFindsAForgottenHolder) {
     const fs::path root = fs::temp_directory_path() / ("vf-holders-" + std::to_string(::getpid()));
     fs::create_directories(root / "game");
-    std::ofstream(root / "game/Forgotten.h") << "#pragma once\nstruct Forgotten {\n    static inline int count = 0;\n"
-                                                "    static constexpr int kMax = 3;\n    static inline const char* kName = \"x\";\n};\n"
-                                                "class Hub {\npublic:\n    static Hub& Instance();\n};\n"
-                                                "struct Vorn_Data {\n    static inline int MyCoins = 0;\n};\n";
+    std::ofstream(root / "game/Forgotten.h")
+        << "#pragma once\nstruct Forgotten {\n    static inline int count = 0;\n"
+           "    static constexpr int kMax = 3;\n    static inline const char* kName = \"x\";\n};\n"
+           "class Hub {\npublic:\n    static Hub& Instance();\n};\n"
+           "struct Vorn_Data {\n    static inline int MyCoins = 0;\n};\n";
     EXPECT_EQ(FindHolders(root), (std::set<std::string>{"Forgotten", "Hub", "Vorn_Data"}));
     EXPECT_EQ(Missing(FindHolders(root)), (std::set<std::string>{"Forgotten", "Hub"}));
     fs::remove_all(root);

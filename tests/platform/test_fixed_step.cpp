@@ -27,7 +27,9 @@ struct RateCase {
     std::vector<float> pattern;  // frame times, repeated
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FixedStepRate : public ::testing::TestWithParam<RateCase> {};
 

@@ -2,7 +2,6 @@
 // reopening, damaged files and things that are not files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <ostream>
 
 #include "platform/SqlitePreferenceStore.h"
 #include "support/Harness.h"
@@ -105,8 +105,9 @@ TEST_F(SqlitePrefsTest, EveryRowReadsAsWhatItHoldsWhicheverKindItWasWrittenAs) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
         const std::string sql =
-            std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER,"
-                        " svalue TEXT); INSERT INTO prefs VALUES(") +
+            std::string(
+                "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER,"
+                " svalue TEXT); INSERT INTO prefs VALUES(") +
             c.row + ")";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
@@ -197,7 +198,7 @@ TEST_F(SqlitePrefsTest, StoreFileIsUserOnly) {
     auto store = SqlitePreferenceStore::Open(path);
     store->SetInt("a", 1);
     store->Save();
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
 }
@@ -207,7 +208,9 @@ struct DamagedCase {
     std::string bytes;
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SqlitePrefsDamaged : public SqlitePrefsTest, public ::testing::WithParamInterface<DamagedCase> {};
 
@@ -401,7 +404,7 @@ TEST_F(SqlitePrefsTest, SomethingOtherThanAFileWhereTheStoreShouldBeIsRefusedWit
         }
         EXPECT_TRUE(named) << h.LogTail();
         EXPECT_TRUE(MovedAside().empty());
-        struct stat st{};
+        struct stat st {};
         EXPECT_EQ(::lstat(special.c_str(), &st), 0);
         EXPECT_FALSE(S_ISREG(st.st_mode));
     }

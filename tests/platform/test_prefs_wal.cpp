@@ -3,13 +3,13 @@
 // with the main file and reported; a log that a kill merely cut short, or that
 // still holds frames of an earlier round, is not damage.
 #include <gtest/gtest.h>
-#include <ostream>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/SqlitePreferenceStore.h"
@@ -40,7 +40,9 @@ struct WalCase {
     std::function<std::string(const fs::path& wal)> change;
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const WalCase& c, std::ostream* os) { *os << c.what; }
+inline void PrintTo(const WalCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SqlitePrefsWal : public ::testing::TestWithParam<WalCase> {
 protected:

@@ -42,30 +42,46 @@ enum class Net { A, B };
 enum class Place { StartUp, CounterInterstitial, DoubleCoins, TableFreeCoins, LobbyFreeCoins, ExitInterstitial };
 enum class Fault { None, NoFill, LoadFails, InitFails, ShowFails, ClosedEarly, Skipped, NeverEnds };
 
-const char* Name(Net n) { return n == Net::A ? "network A" : "network B"; }
+const char* Name(Net n) {
+    return n == Net::A ? "network A" : "network B";
+}
 
 const char* Name(Place p) {
     switch (p) {
-        case Place::StartUp: return "start-up";
-        case Place::CounterInterstitial: return "spins-until-reward interstitial";
-        case Place::DoubleCoins: return "double-coins offer";
-        case Place::TableFreeCoins: return "table free coins";
-        case Place::LobbyFreeCoins: return "lobby free coins";
-        case Place::ExitInterstitial: return "exit interstitial";
+        case Place::StartUp:
+            return "start-up";
+        case Place::CounterInterstitial:
+            return "spins-until-reward interstitial";
+        case Place::DoubleCoins:
+            return "double-coins offer";
+        case Place::TableFreeCoins:
+            return "table free coins";
+        case Place::LobbyFreeCoins:
+            return "lobby free coins";
+        case Place::ExitInterstitial:
+            return "exit interstitial";
     }
     return "?";
 }
 
 const char* Name(Fault f) {
     switch (f) {
-        case Fault::None: return "watched to the end";
-        case Fault::NoFill: return "no fill";
-        case Fault::LoadFails: return "load fails";
-        case Fault::InitFails: return "initialisation fails";
-        case Fault::ShowFails: return "show fails to open";
-        case Fault::ClosedEarly: return "closed before the reward";
-        case Fault::Skipped: return "skipped";
-        case Fault::NeverEnds: return "never reports its end";
+        case Fault::None:
+            return "watched to the end";
+        case Fault::NoFill:
+            return "no fill";
+        case Fault::LoadFails:
+            return "load fails";
+        case Fault::InitFails:
+            return "initialisation fails";
+        case Fault::ShowFails:
+            return "show fails to open";
+        case Fault::ClosedEarly:
+            return "closed before the reward";
+        case Fault::Skipped:
+            return "skipped";
+        case Fault::NeverEnds:
+            return "never reports its end";
     }
     return "?";
 }
@@ -75,16 +91,23 @@ const char* Name(Fault f) {
 std::string FaultSpec(Net n, Fault f) {
     std::string s = "latency=0.2,show=2,skip=0.6";
     switch (f) {
-        case Fault::None: return s + ",end=completed";
-        case Fault::NoFill: return s + ",fill=never";
+        case Fault::None:
+            return s + ",end=completed";
+        case Fault::NoFill:
+            return s + ",fill=never";
         // Network A answers a load with neither an ad nor an error; network B's
         // load never answers at all.
-        case Fault::LoadFails: return n == Net::A ? s + ",fill=empty" : s + ",latency=86400";
-        case Fault::InitFails: return s + ",init=fail";
-        case Fault::ShowFails: return s + ",end=failed";
+        case Fault::LoadFails:
+            return n == Net::A ? s + ",fill=empty" : s + ",latency=86400";
+        case Fault::InitFails:
+            return s + ",init=fail";
+        case Fault::ShowFails:
+            return s + ",end=failed";
         case Fault::ClosedEarly:
-        case Fault::Skipped: return s + ",end=player";
-        case Fault::NeverEnds: return s + ",end=never";
+        case Fault::Skipped:
+            return s + ",end=player";
+        case Fault::NeverEnds:
+            return s + ",end=never";
     }
     return s;
 }
@@ -388,7 +411,7 @@ void AdFaultRun::PressAgain(int64_t& expected) {
             // An ad that never reports its end is waited for, bounded, after it closes.
             if (c_.fault == Fault::NeverEnds) continue;
             EXPECT_LE(blank * kDt, secondsBehindTheLoadingCover + 0.5f) << "waited with nothing on screen\n"
-                                                                         << h_.LogTail(40);
+                                                                        << h_.LogTail(40);
         }
     }
 }
@@ -396,7 +419,7 @@ void AdFaultRun::PressAgain(int64_t& expected) {
 TEST(AdFaultMatrix, EveryFailureAtEveryPlaceLeavesThePlayerPlayingAndPaysOnlyWhatWasEarned) {
     const Fault faults[] = {Fault::None,      Fault::NoFill,      Fault::LoadFails, Fault::InitFails,
                             Fault::ShowFails, Fault::ClosedEarly, Fault::Skipped,   Fault::NeverEnds};
-    const Place places[] = {Place::StartUp,       Place::CounterInterstitial, Place::DoubleCoins,
+    const Place places[] = {Place::StartUp,        Place::CounterInterstitial, Place::DoubleCoins,
                             Place::TableFreeCoins, Place::LobbyFreeCoins,      Place::ExitInterstitial};
     int run = 0;
     for (Net net : {Net::A, Net::B}) {

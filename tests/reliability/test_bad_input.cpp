@@ -161,8 +161,8 @@ TEST(BadInput, StoredValuesThatAreNotNumbersNegativeOrOutOfRangeAreReportedAndCo
             ASSERT_TRUE(game.ToLobby());
             EXPECT_GE(GsData::MyCoins, c.credit) << "the lobby lost coins";
             ASSERT_TRUE(game.ToTable()) << game.h.LogTail();
-            EXPECT_FALSE(game.ErrorsAbout(c.key).empty())
-                << "no error line names \"" << c.key << "\"; log:\n" << game.h.LogTail(40);
+            EXPECT_FALSE(game.ErrorsAbout(c.key).empty()) << "no error line names \"" << c.key << "\"; log:\n"
+                                                          << game.h.LogTail(40);
             // No loss: the table starts from the credit, and the counter that
             // pays the 5000 bonus is one the table can count down.
             EXPECT_GE(Vorn_Data::MyCoins, c.credit);
@@ -191,7 +191,8 @@ TEST(BadInput, AGarbageOrTruncatedStoreFileIsSetAsideAndTheGameStillStartsAndSav
              WriteAll(db, bytes);
              return true;
          }},
-        {"a text file", [](const fs::path& db) {
+        {"a text file",
+         [](const fs::path& db) {
              WriteAll(db, "Vorn_Credit=99999\n");
              return true;
          }},
@@ -206,7 +207,8 @@ TEST(BadInput, AGarbageOrTruncatedStoreFileIsSetAsideAndTheGameStillStartsAndSav
              fs::resize_file(db, fs::file_size(db) / 2);
              return true;
          }},
-        {"a header and nothing else", [](const fs::path& db) {
+        {"a header and nothing else",
+         [](const fs::path& db) {
              WriteAll(db, std::string("SQLite format 3\0", 16) + std::string(84, '\x01'));
              return true;
          }},
@@ -305,7 +307,7 @@ bool HasErrorLine(const std::string& err, const std::string& part) {
 }
 
 mode_t ModeOf(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 

@@ -5,14 +5,13 @@
 // integrity check, hold a credit the game had actually saved (one written in
 // the journal before its save), and the next launch must start from it.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +26,6 @@
 #include <thread>
 #include <vector>
 
-#include "tools/soak/JournalingPreferenceStore.h"
 #include "content/Boot.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
@@ -36,6 +34,7 @@
 #include "platform/adsdk/AdSdkHost.h"
 #include "slot_core/GsData.h"
 #include "support/Harness.h"
+#include "tools/soak/JournalingPreferenceStore.h"
 
 extern char** environ;
 
@@ -81,7 +80,7 @@ int Reap(pid_t pid) {
 }
 
 off_t FileSize(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
@@ -105,9 +104,9 @@ std::vector<std::string> JournalValues(const fs::path& p) {
 
 struct StoreState {
     bool exists = false;
-    std::string integrity;               // "ok" when intact
-    std::optional<std::string> credit;   // as stored, absent if never saved
-    int64_t pendingWin = 0;              // a win decided but not counted in yet
+    std::string integrity;              // "ok" when intact
+    std::optional<std::string> credit;  // as stored, absent if never saved
+    int64_t pendingWin = 0;             // a win decided but not counted in yet
 };
 
 // Opens the store as the next launch would (recovering its write-ahead log).
@@ -218,7 +217,8 @@ TEST(CrashSafety, EveryKillLeavesAnIntactStoreHoldingASavedCreditAndTheNextLaunc
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
             // It ended by itself: only a failed check does that.
             ++exitedEarly;
-            ADD_FAILURE() << "the game ended before the kill, status " << status << ":\n" << ReadAll(dir / "stderr.txt");
+            ADD_FAILURE() << "the game ended before the kill, status " << status << ":\n"
+                          << ReadAll(dir / "stderr.txt");
             break;
         }
         ++kills;
@@ -235,10 +235,12 @@ TEST(CrashSafety, EveryKillLeavesAnIntactStoreHoldingASavedCreditAndTheNextLaunc
             creditsSeen.insert(*s.credit);
         }
         const int64_t next = NextLaunchCredit(dir);
-        EXPECT_EQ(next, LaunchCreditFor(s.credit, s.pendingWin)) << "kill " << i << ": the next launch did not start from the store";
+        EXPECT_EQ(next, LaunchCreditFor(s.credit, s.pendingWin))
+            << "kill " << i << ": the next launch did not start from the store";
     }
-    std::printf("crash test: %d kills survived, %d inside a store save, %d before the first save, %zu different credits\n",
-                kills, insideSave, beforeFirstSave, creditsSeen.size());
+    std::printf(
+        "crash test: %d kills survived, %d inside a store save, %d before the first save, %zu different credits\n",
+        kills, insideSave, beforeFirstSave, creditsSeen.size());
     EXPECT_EQ(exitedEarly, 0);
     EXPECT_GE(kills, 200);
     // The game really played and saved between the kills...

@@ -35,7 +35,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 mode_t ModeOf(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 

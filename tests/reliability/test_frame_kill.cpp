@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/soak/CoinInvariant.h"
 #include "compare/Cs_VornCompare.h"
 #include "screens/ScreensFixture.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/PendingWin.h"
+#include "tools/soak/CoinInvariant.h"
 
 namespace {
 

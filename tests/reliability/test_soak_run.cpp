@@ -2,11 +2,10 @@
 // from launch on a fresh store, finds every coin accounted for, and a second
 // run with the same seed on another fresh store plays exactly the same game.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>

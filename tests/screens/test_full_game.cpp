@@ -22,8 +22,7 @@ struct Visit {
     bool quitAsked = false;
 };
 
-class FullGame : public ScreensTest,
-                 public ::testing::WithParamInterface<std::pair<std::string, std::string>> {
+class FullGame : public ScreensTest, public ::testing::WithParamInterface<std::pair<std::string, std::string>> {
 protected:
     bool PressIfReachable(const char* name) {
         Button* b = UIInput::FindButton(name);
@@ -39,7 +38,7 @@ protected:
     // played and a few spins made, answer every box and offer, then quit.
     void PlayTableFrame(Visit& v) {
         // Boxes and offers first: they cover the table.
-        if (PressIfReachable("Btn_Close")) return;            // double-coins offer: no thanks
+        if (PressIfReachable("Btn_Close")) return;               // double-coins offer: no thanks
         if (!v.quitAsked && PressIfReachable("Btn_OK")) return;  // reward notes
         const TableFlow::Name s = Cs_PlayTamsel::Play_Pa;
         if (s == TableFlow::Play) {
@@ -127,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Ads, FullGame,
                          ::testing::Values(std::pair<std::string, std::string>("fill=never", "fill=never"),
                                            std::pair<std::string, std::string>("latency=0.3,show=1,skip=0.5",
                                                                                "latency=0.3,show=1,skip=0.5")),
-                         [](const auto& info) { return info.index == 0 ? std::string("NoAds") : std::string("WithAds"); });
+                         [](const auto& info) {
+                             return info.index == 0 ? std::string("NoAds") : std::string("WithAds");
+                         });
 
 }  // namespace

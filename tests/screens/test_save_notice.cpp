@@ -33,7 +33,9 @@ struct LanguageCase {
     const char* notice;
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.tag; }
+inline void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.tag;
+}
 
 class SaveNoticeTest : public ::testing::TestWithParam<LanguageCase> {
 protected:

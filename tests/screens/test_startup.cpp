@@ -138,9 +138,9 @@ TEST_F(StartUp, LanguageFromTheDeviceChoosesTextsAndTable) {
         const char* playLabel;
     };
     const Case cases[] = {
-        {"zh_TW", 0, "Tasmel_UI", "開始遊戲"},   {"zh_HK", 0, "Tasmel_UI", "開始遊戲"},
-        {"zh", 0, "Tasmel_UI", "開始遊戲"},      {"zh_CN", 1, "Tasmel_UI_En", "PLAY"},
-        {"zh_SG", 1, "Tasmel_UI_En", "PLAY"},    {"en_US", 1, "Tasmel_UI_En", "PLAY"},
+        {"zh_TW", 0, "Tasmel_UI", "開始遊戲"},      {"zh_HK", 0, "Tasmel_UI", "開始遊戲"},
+        {"zh", 0, "Tasmel_UI", "開始遊戲"},         {"zh_CN", 1, "Tasmel_UI_En", "PLAY"},
+        {"zh_SG", 1, "Tasmel_UI_En", "PLAY"},       {"en_US", 1, "Tasmel_UI_En", "PLAY"},
         {"fr_FR.UTF-8", 1, "Tasmel_UI_En", "PLAY"},
     };
     for (const Case& c : cases) {

@@ -39,8 +39,10 @@ void CheckCell(Missing& m, const Cs_RollVorn* cell, const std::string& what) {
         return;
     }
     // At rest image 1 fills the window with the strip at y = -72.
-    if (cell->Roll && cell->Roll->gameObject()->localPosition.y != Cs_RollVorn::kRestY) m.push_back(what + " strip rest");
-    if (cell->Roll_Img[1] && cell->Roll && cell->Roll_Img[1]->gameObject()->position().y != cell->gameObject()->position().y)
+    if (cell->Roll && cell->Roll->gameObject()->localPosition.y != Cs_RollVorn::kRestY)
+        m.push_back(what + " strip rest");
+    if (cell->Roll_Img[1] && cell->Roll &&
+        cell->Roll_Img[1]->gameObject()->position().y != cell->gameObject()->position().y)
         m.push_back(what + " image 1 off the window");
 }
 

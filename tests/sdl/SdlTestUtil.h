@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "backend/sdl/Offscreen.h"
-#include "support/RunProgram.h"
 #include "platform/adsdk/AdSdkA.h"
 #include "platform/adsdk/AdSdkHost.h"
+#include "support/RunProgram.h"
 
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 255;
@@ -81,10 +81,9 @@ inline std::shared_ptr<AdSdkA::InterstitialAd> OpenInterstitial(double show, std
     sim.defaults.end = AdShowEnd::Player;
     AdSdkHost::SetConfig(AdNetwork::A, sim);
     std::shared_ptr<AdSdkA::InterstitialAd> ad;
-    AdSdkA::InterstitialAd::Load("test-unit", AdSdkA::AdRequest{},
-                                 [&](std::shared_ptr<AdSdkA::InterstitialAd> loaded, const AdSdkA::LoadAdError*) {
-                                     ad = std::move(loaded);
-                                 });
+    AdSdkA::InterstitialAd::Load(
+        "test-unit", AdSdkA::AdRequest{},
+        [&](std::shared_ptr<AdSdkA::InterstitialAd> loaded, const AdSdkA::LoadAdError*) { ad = std::move(loaded); });
     AdSdkHost::Advance(0.5);
     if (!ad) {
         ADD_FAILURE() << "the interstitial did not load";
@@ -98,4 +97,3 @@ inline std::shared_ptr<AdSdkA::InterstitialAd> OpenInterstitial(double show, std
     }
     return ad;
 }
-

@@ -18,7 +18,9 @@
 
 namespace {
 
-Vector2 Centre(const LogicalRect& r) { return {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}; }
+Vector2 Centre(const LogicalRect& r) {
+    return {(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+}
 
 class AdOverlayTest : public ::testing::Test {
 protected:
@@ -102,7 +104,8 @@ TEST_F(AdOverlayTest, AdOpeningWhileAButtonIsHeldCancelsThePress) {
 
 TEST_F(AdOverlayTest, BannerStripSitsAtTheBottomAndSwallowsPressesOnIt) {
     auto banner = std::make_shared<AdSdkA::BannerView>(
-        "banner-unit", AdSdkA::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSdkA::AdSize::FullWidth),
+        "banner-unit",
+        AdSdkA::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSdkA::AdSize::FullWidth),
         AdSdkA::AdPosition::Bottom);
     banner->LoadAd(AdSdkA::AdRequest{});
     AdSdkHost::Advance(2);

@@ -10,8 +10,8 @@
 #include <map>
 #include <sstream>
 
-#include "content/Shortcuts.h"
 #include "backend/sdl/TextRenderer.h"
+#include "content/Shortcuts.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::vector<std::pair<int, std::string>> Literals(const std::string& text) {
             ++line;
             continue;
         }
-        if (c == '\'' ) {  // skip character literals such as '"'
+        if (c == '\'') {  // skip character literals such as '"'
             i += (i + 1 < text.size() && text[i + 1] == '\\') ? 3 : 2;
             continue;
         }
@@ -76,8 +76,8 @@ TEST_F(GlyphTest, EveryCharacterInTheGameSourcesHasAGlyph) {
             if (!wide) continue;
             ++checked;
             for (uint32_t cp : texts.MissingGlyphs(lit)) {
-                missing.emplace(cp, entry.path().lexically_relative(VF_SOURCE_DIR).string() + ":" + std::to_string(line) +
-                                        " \"" + lit + "\"");
+                missing.emplace(cp, entry.path().lexically_relative(VF_SOURCE_DIR).string() + ":" +
+                                        std::to_string(line) + " \"" + lit + "\"");
             }
         }
     }

@@ -35,7 +35,8 @@ std::map<std::string, std::string> Entries(const std::string& text) {
 const std::string kDesktop = std::string(VF_SOURCE_DIR) + "/packaging/vornfruit.desktop";
 
 TEST(Packaging, DesktopEntryPassesTheValidator) {
-    if (!std::filesystem::exists("/usr/bin/desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate not installed";
+    if (!std::filesystem::exists("/usr/bin/desktop-file-validate"))
+        GTEST_SKIP() << "desktop-file-validate not installed";
     const RunResult r = RunProgram({"/usr/bin/desktop-file-validate", kDesktop});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "") << "warnings or hints from the validator";
@@ -49,7 +50,8 @@ TEST(Packaging, DesktopEntryMatchesTheWindowAndTheIcon) {
     EXPECT_EQ(e.at("Icon"), "vornfruit");
     const std::string icon = Read(std::string(VF_SOURCE_DIR) + "/packaging/vornfruit.svg");
     ASSERT_FALSE(icon.empty());
-    EXPECT_EQ(icon, Read(std::string(VF_SOURCE_DIR) + "/assets/icon.svg")) << "packaging/vornfruit.svg is not the game's icon";
+    EXPECT_EQ(icon, Read(std::string(VF_SOURCE_DIR) + "/assets/icon.svg"))
+        << "packaging/vornfruit.svg is not the game's icon";
 }
 
 }  // namespace

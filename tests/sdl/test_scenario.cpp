@@ -58,7 +58,8 @@ TEST(ScenarioParse, GoodLinesParseIntoTheirSteps) {
 TEST(ScenarioParse, CommentsAndBlankLinesKeepLineNumbers) {
     Scenario s;
     std::string error;
-    ASSERT_TRUE(Scenario::Parse("# a run\n\n  \nat 1 press A # first\r\n#at 2 press B\nframe 5 press C\n", "t", s, &error))
+    ASSERT_TRUE(
+        Scenario::Parse("# a run\n\n  \nat 1 press A # first\r\n#at 2 press B\nframe 5 press C\n", "t", s, &error))
         << error;
     ASSERT_EQ(s.steps().size(), 2u);
     EXPECT_EQ(s.steps()[0].line, 4);
@@ -74,9 +75,11 @@ struct BadCase {
 
 TEST(ScenarioParse, BadLinesAreRejectedWithTheirLineNumberAndWhy) {
     const BadCase cases[] = {
-        {"at 1 prss BTN_Spin", "s.txt:1: unknown action 'prss' (known: press, key, click, wait-for, "
-                               "press-until, expect, screenshot, ads-a, ads-b, ad-close, ad-skip, quit)"},
-        {"# fine\nwhen 1 press A", "s.txt:2: a step starts with 'at SECONDS', 'after SECONDS' or 'frame N', not 'when'"},
+        {"at 1 prss BTN_Spin",
+         "s.txt:1: unknown action 'prss' (known: press, key, click, wait-for, "
+         "press-until, expect, screenshot, ads-a, ads-b, ad-close, ad-skip, quit)"},
+        {"# fine\nwhen 1 press A",
+         "s.txt:2: a step starts with 'at SECONDS', 'after SECONDS' or 'frame N', not 'when'"},
         {"at soon press A", "s.txt:1: 'soon' is not a time in seconds (a number, 0 or more)"},
         {"at -1 press A", "s.txt:1: '-1' is not a time in seconds (a number, 0 or more)"},
         {"at nan press A", "s.txt:1: 'nan' is not a time in seconds (a number, 0 or more)"},
@@ -234,7 +237,8 @@ TEST_F(ScenarioRunTest, ExpectScreenshotAndQuitUseTheirHooks) {
     };
     hooks.quit = [&] { quit = true; };
     ScenarioRunner r = Runner(
-        "frame 1 expect BTN_A\nframe 1 expect Blocker\nframe 2 screenshot a.png\nframe 2 screenshot bad.png\nframe 3 quit\n",
+        "frame 1 expect BTN_A\nframe 1 expect Blocker\nframe 2 screenshot a.png\nframe 2 screenshot bad.png\nframe 3 "
+        "quit\n",
         hooks);
     Run(r, 4);
     EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "bad.png"}));
@@ -249,7 +253,8 @@ TEST_F(ScenarioRunTest, PressTakesTheFirstPressableAlternative) {
     ScenarioRunner r = Runner("at 0 press BTN_A|BTN_B\n");
     Run(r, 1);
     EXPECT_EQ(r.Failures(), 1);
-    EXPECT_TRUE(h_.LogContains("scenario: line 1: press BTN_A|BTN_B: BTN_A is covered; BTN_B is covered")) << h_.LogTail();
+    EXPECT_TRUE(h_.LogContains("scenario: line 1: press BTN_A|BTN_B: BTN_A is covered; BTN_B is covered"))
+        << h_.LogTail();
     blocker_->SetActive(false);
     a_->interactable = false;
     ScenarioRunner again = Runner("at 0 press BTN_A|BTN_B\n");

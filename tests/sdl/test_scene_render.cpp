@@ -16,8 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/Sprite.h"
 #include "platform/UI.h"
-#include "support/Harness.h"
 #include "sdl/SdlTestUtil.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ struct ScaleCase {
     const char* sprite;
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.sprite << " at " << c.w << " by " << c.h; }
+inline void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.sprite << " at " << c.w << " by " << c.h;
+}
 
 class SpriteScaleTest : public SceneRenderTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -144,14 +146,16 @@ TEST_F(SceneRenderTest, ButtonShowsItsNormalPressedAndDisabledLooks) {
         bool held, interactable;
         const SurfacePtr* expected;
     };
-    const Case cases[] = {{"normal", false, true, &normal}, {"held", true, true, &pressed}, {"disabled", false, false, &disabled}};
+    const Case cases[] = {
+        {"normal", false, true, &normal}, {"held", true, true, &pressed}, {"disabled", false, false, &disabled}};
     for (const Case& c : cases) {
         b->held = c.held;
         b->interactable = c.interactable;
         target_->Render();
         const long dn = distance(normal), dp = distance(pressed), dd = distance(disabled);
         const long best = std::min({dn, dp, dd});
-        EXPECT_EQ(distance(*c.expected), best) << c.state << ": normal " << dn << ", pressed " << dp << ", disabled " << dd;
+        EXPECT_EQ(distance(*c.expected), best)
+            << c.state << ": normal " << dn << ", pressed " << dp << ", disabled " << dd;
     }
 }
 
@@ -216,7 +220,9 @@ struct AlignCase {
     int expectCentre;
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextAlignTest : public SceneRenderTest, public ::testing::WithParamInterface<AlignCase> {};
 

@@ -68,7 +68,9 @@ struct ScreenCase {
     bool hasButtons = true;
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 void Lobby(Harness& h, bool) {
     ASSERT_NE(h.Instantiate(paths::kLobby), nullptr);
@@ -81,7 +83,9 @@ void StartUp(Harness& h, bool en) {
     h.Frames(5);
 }
 
-void Table(Harness& h, bool en) { OpenTable(h, en); }
+void Table(Harness& h, bool en) {
+    OpenTable(h, en);
+}
 
 void TableSpinning(Harness& h, bool en) {
     OpenTable(h, en);
@@ -139,17 +143,28 @@ void BigWin(Harness& h, bool en) {
 }
 
 const ScreenCase kScreens[] = {
-    {"startup", false, StartUp, false}, {"startup_en", true, StartUp, false},
-    {"lobby", false, Lobby},           {"lobby_en", true, Lobby},
-    {"table", false, Table},           {"table_en", true, Table},
-    {"table_spin", false, TableSpinning}, {"table_spin_en", true, TableSpinning},
-    {"table_win", false, TableWin},    {"table_win_en", true, TableWin},
-    {"paytable", false, PayTable},     {"paytable_en", true, PayTable},
-    {"quit_question", false, QuitQuestion}, {"quit_question_en", true, QuitQuestion},
-    {"compare", false, Compare},       {"compare_en", true, Compare},
-    {"bigwin", false, BigWin},         {"bigwin_en", true, BigWin},
-    {"double_coins", false, DoubleCoinsOffer}, {"double_coins_en", true, DoubleCoinsOffer},
-    {"lobby_message", false, LobbyMessage}, {"lobby_message_en", true, LobbyMessage},
+    {"startup", false, StartUp, false},
+    {"startup_en", true, StartUp, false},
+    {"lobby", false, Lobby},
+    {"lobby_en", true, Lobby},
+    {"table", false, Table},
+    {"table_en", true, Table},
+    {"table_spin", false, TableSpinning},
+    {"table_spin_en", true, TableSpinning},
+    {"table_win", false, TableWin},
+    {"table_win_en", true, TableWin},
+    {"paytable", false, PayTable},
+    {"paytable_en", true, PayTable},
+    {"quit_question", false, QuitQuestion},
+    {"quit_question_en", true, QuitQuestion},
+    {"compare", false, Compare},
+    {"compare_en", true, Compare},
+    {"bigwin", false, BigWin},
+    {"bigwin_en", true, BigWin},
+    {"double_coins", false, DoubleCoinsOffer},
+    {"double_coins_en", true, DoubleCoinsOffer},
+    {"lobby_message", false, LobbyMessage},
+    {"lobby_message_en", true, LobbyMessage},
 };
 
 void CollectButtons(GameObject& obj, std::vector<Button*>& out) {
@@ -267,8 +282,8 @@ TEST_P(ScreenRenderTest, EveryTextOnScreenHasItsGlyphs) {
         const auto missing = texts.MissingGlyphs(t->text);
         std::string list;
         for (uint32_t cp : missing) list += " U+" + std::to_string(cp);
-        EXPECT_TRUE(missing.empty()) << c.name << ": " << t->gameObject()->name() << " \"" << t->text
-                                     << "\" lacks" << list;
+        EXPECT_TRUE(missing.empty()) << c.name << ": " << t->gameObject()->name() << " \"" << t->text << "\" lacks"
+                                     << list;
     }
 }
 

@@ -40,7 +40,9 @@ protected:
     fs::path dir_;
 };
 
-bool Has(const std::string& output, const std::string& line) { return output.find(line) != std::string::npos; }
+bool Has(const std::string& output, const std::string& line) {
+    return output.find(line) != std::string::npos;
+}
 
 TEST_F(ScriptedRunTest, PlaysASpinAndACompareTurnAndExitsCleanly) {
     const std::string shot = (dir_ / "shots/compare.png").string();
@@ -55,13 +57,16 @@ TEST_F(ScriptedRunTest, PlaysASpinAndACompareTurnAndExitsCleanly) {
         "after 0.5 press BTN_Compare\n"
         "after 0 wait-for BTN_Slt|BTN_Slt01|BTN_Slt02 20\n"
         "after 0.5 press BTN_Slt01\n"
-        "after 2 screenshot " + shot + "\n"
+        "after 2 screenshot " +
+        shot +
+        "\n"
         "after 0 quit\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(Has(r.output, "PA_Play-->PA_Roll")) << "no spin was played";
     EXPECT_TRUE(Has(r.output, "PA_WaitCompare-->PA_Compare")) << "the compare game was not entered";
     EXPECT_TRUE(Has(r.output, "PB_Play-->PB_Rolling")) << "no compare turn was played";
-    EXPECT_TRUE(Has(r.output, "scenario: 11 step(s) run, 0 failed")) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+    EXPECT_TRUE(Has(r.output, "scenario: 11 step(s) run, 0 failed"))
+        << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
     SurfacePtr png(IMG_Load(shot.c_str()));
     ASSERT_TRUE(png) << IMG_GetError();
     EXPECT_EQ(png->w, 640);
@@ -84,8 +89,8 @@ TEST_F(ScriptedRunTest, ABadScriptIsRefusedBeforeTheGameStarts) {
 
 TEST_F(ScriptedRunTest, ScreenshotFlagWritesAPictureAfterItsFrames) {
     const std::string shot = (dir_ / "start.png").string();
-    const RunResult r = RunProgram({exe_, "--data-dir", (dir_ / "data").string(), "--screenshot", shot,
-                                 "--screenshot-frame", "30"});
+    const RunResult r =
+        RunProgram({exe_, "--data-dir", (dir_ / "data").string(), "--screenshot", shot, "--screenshot-frame", "30"});
     EXPECT_EQ(r.status, 0) << r.output;
     SurfacePtr png(IMG_Load(shot.c_str()));
     ASSERT_TRUE(png) << IMG_GetError() << "\n" << r.output;
@@ -96,8 +101,8 @@ TEST_F(ScriptedRunTest, ScreenshotFlagWritesAPictureAfterItsFrames) {
 TEST_F(ScriptedRunTest, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
     const std::string data = (dir_ / "data").string();
     const std::vector<std::string> envs[] = {
-        {"-u", "SDL_VIDEODRIVER"},          // nothing to connect to
-        {"SDL_VIDEODRIVER=dummy"},          // a driver with no screen
+        {"-u", "SDL_VIDEODRIVER"},  // nothing to connect to
+        {"SDL_VIDEODRIVER=dummy"},  // a driver with no screen
         {"SDL_VIDEODRIVER=offscreen"},
     };
     for (const auto& extra : envs) {
@@ -107,7 +112,8 @@ TEST_F(ScriptedRunTest, WithoutADisplayTheWindowedGameSaysSoInOneLine) {
         const RunResult r = RunProgram(args);
         EXPECT_EQ(r.status, 2) << extra.back() << ": " << r.output;
         EXPECT_EQ(r.output.rfind("vornfruit: no display available (", 0), 0u) << extra.back() << ": " << r.output;
-        EXPECT_TRUE(r.output.ends_with("); use --headless to run without a window\n")) << extra.back() << ": " << r.output;
+        EXPECT_TRUE(r.output.ends_with("); use --headless to run without a window\n"))
+            << extra.back() << ": " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << extra.back() << ": " << r.output;
     }
 }

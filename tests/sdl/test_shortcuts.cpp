@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
+#include "content/Build.h"
 #include "content/Shortcuts.h"
 #include "platform/KeyRouting.h"
-#include "content/Build.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "sdl/SdlTestUtil.h"

@@ -21,9 +21,9 @@ TEST(WindowState, ParseKeepsOnlyWholeSaneValues) {
     const ParseCase cases[] = {
         {"width=800\nheight=1200\nfullscreen=1\n", 800, 1200, true},
         {"# comment\r\n width = 700 \r\nheight=1000\r\n", 700, 1000, false},
-        {"width=800\n", 0, 0, false},                         // half a size is no size
-        {"width=100\nheight=150\n", 0, 0, false},             // below the minimum
-        {"width=99999\nheight=1200\n", 0, 0, false},          // absurd
+        {"width=800\n", 0, 0, false},                 // half a size is no size
+        {"width=100\nheight=150\n", 0, 0, false},     // below the minimum
+        {"width=99999\nheight=1200\n", 0, 0, false},  // absurd
         {"width=8x0\nheight=1200\nfullscreen=yes\n", 0, 0, false},
         {"fullscreen=2\n", 0, 0, false},
         {"garbage without equals\nfullscreen=1", 0, 0, true},

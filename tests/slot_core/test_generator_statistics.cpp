@@ -91,8 +91,8 @@ TEST_F(GeneratorStatistics, OrdinaryWindowsDrawEachCellWithTheListWeights) {
     int64_t ordinary = 0;
     for (int spin = 0; spin < kSpins; ++spin) {
         const int r = Random::Range(0, 1000);
-        const bool intervention = r < 3 || Vorn_Data::NoWin_Cnt >= 5 ||
-                                  Vorn_Data::NowPlay_Cnt >= Vorn_Data::Next_9Type_Cnt;
+        const bool intervention =
+            r < 3 || Vorn_Data::NoWin_Cnt >= 5 || Vorn_Data::NowPlay_Cnt >= Vorn_Data::Next_9Type_Cnt;
         Random::Script({r});
         Vorn_Data::Get_Roll_Fin();
         if (intervention) continue;

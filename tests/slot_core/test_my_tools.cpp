@@ -54,7 +54,16 @@ TEST_F(MyToolsStore, LongsBeyond32BitsRoundTripAsPlainDecimalText) {
 
 TEST_F(MyToolsStore, MalformedOrMissingTextReadsZeroAndLogsTheKey) {
     const char* const malformed[] = {
-        "", "abc", "12x", " 12", "12 ", "+12", "1,000", "1e5", "9223372036854775808", "-9223372036854775809",
+        "",
+        "abc",
+        "12x",
+        " 12",
+        "12 ",
+        "+12",
+        "1,000",
+        "1e5",
+        "9223372036854775808",
+        "-9223372036854775809",
         "99999999999999999999",
     };
     for (const char* text : malformed) {

@@ -26,30 +26,53 @@ struct WinCase {
     int32_t totalBet;
     int64_t winScore;
     bool bigWin;
-    std::vector<int32_t> marked;        // cells in Roll_Win
-    std::vector<LineCase> lines;        // winning lines and their modes
+    std::vector<int32_t> marked;  // cells in Roll_Win
+    std::vector<LineCase> lines;  // winning lines and their modes
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const WinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-constexpr Window Same(int32_t s) { return {s, s, s, s, s, s, s, s, s}; }
+constexpr Window Same(int32_t s) {
+    return {s, s, s, s, s, s, s, s, s};
+}
 
 const std::vector<WinCase>& Cases() {
     static const std::vector<WinCase> cases = {
-        {"lychee line, three lychees pay nothing as a count", {0, 0, 0, 1, 2, 3, 4, 5, 6}, 80, 100, false,
-         {0, 1, 2}, {{1, 0}}},
+        {"lychee line, three lychees pay nothing as a count",
+         {0, 0, 0, 1, 2, 3, 4, 5, 6},
+         80,
+         100,
+         false,
+         {0, 1, 2},
+         {{1, 0}}},
         {"four bells anywhere", {4, 1, 4, 2, 3, 0, 4, 5, 4}, 160, 200, false, {0, 2, 6, 8}, {}},
         {"three bells anywhere", {4, 0, 4, 1, 2, 3, 5, 4, 6}, 80, 40, false, {0, 2, 7}, {}},
         {"three watermelons off a line pay nothing", {3, 0, 3, 1, 2, 4, 3, 5, 6}, 80, 0, false, {}, {}},
         {"mixed sevens on a diagonal", {7, 1, 2, 3, 8, 5, 6, 0, 7}, 80, 2120, false, {0, 4, 8}, {{3, 9}}},
         {"red seven line and four sevens", {7, 7, 7, 8, 0, 1, 2, 3, 4}, 80, 3800, false, {0, 1, 2, 3}, {{1, 7}}},
-        {"nine different symbols", {6, 7, 8, 0, 1, 2, 3, 4, 5}, 80, 2000, true,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}},
-        {"nine lychees", Same(0), 80, 100800, true, {0, 1, 2, 3, 4, 5, 6, 7, 8},
+        {"nine different symbols", {6, 7, 8, 0, 1, 2, 3, 4, 5}, 80, 2000, true, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {}},
+        {"nine lychees",
+         Same(0),
+         80,
+         100800,
+         true,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
          {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}},
-        {"nine blue sevens", Same(8), 80, 1080000, true, {0, 1, 2, 3, 4, 5, 6, 7, 8},
+        {"nine blue sevens",
+         Same(8),
+         80,
+         1080000,
+         true,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
          {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}}},
-        {"nine blue sevens at the top bet", Same(8), 40960, 552960000, true, {0, 1, 2, 3, 4, 5, 6, 7, 8},
+        {"nine blue sevens at the top bet",
+         Same(8),
+         40960,
+         552960000,
+         true,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8},
          {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}}},
         // Edge cases.
         // Cells 0, 5 and 7 share no line.
@@ -59,10 +82,20 @@ const std::vector<WinCase>& Cases() {
         {"three bars off every line", {6, 0, 1, 2, 3, 6, 4, 6, 5}, 80, 70, false, {0, 5, 7}, {}},
         {"three oranges off every line pay nothing", {1, 0, 2, 3, 4, 1, 5, 1, 6}, 80, 0, false, {}, {}},
         {"three grapes off every line pay nothing", {2, 0, 1, 3, 4, 2, 5, 2, 6}, 80, 0, false, {}, {}},
-        {"seven lychees", {0, 0, 0, 0, 0, 0, 0, 1, 2}, 80, 3400, true, {0, 1, 2, 3, 4, 5, 6},
+        {"seven lychees",
+         {0, 0, 0, 0, 0, 0, 0, 1, 2},
+         80,
+         3400,
+         true,
+         {0, 1, 2, 3, 4, 5, 6},
          {{0, 0}, {1, 0}, {4, 0}, {5, 0}}},
         {"blue seven line and three sevens", {8, 8, 8, 0, 1, 2, 3, 4, 5}, 80, 10120, false, {0, 1, 2}, {{1, 8}}},
-        {"lines sharing a cell each pay", {0, 0, 0, 0, 1, 2, 0, 3, 4}, 80, 300, false, {0, 1, 2, 3, 6},
+        {"lines sharing a cell each pay",
+         {0, 0, 0, 0, 1, 2, 0, 3, 4},
+         80,
+         300,
+         false,
+         {0, 1, 2, 3, 6},
          {{1, 0}, {5, 0}}},
         {"eight different and one repeated", {0, 1, 2, 3, 4, 5, 6, 7, 0}, 80, 0, false, {}, {}},
     };

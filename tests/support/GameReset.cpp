@@ -2,4 +2,6 @@
 #include "content/Boot.h"
 #include "support/Harness.h"
 
-void ResetGameState() { Boot::ResetForNewProcess(); }
+void ResetGameState() {
+    Boot::ResetForNewProcess();
+}

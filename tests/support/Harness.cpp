@@ -24,7 +24,8 @@ namespace {
 constexpr int64_t kFakeEpochSeconds = 1798000000;
 }  // namespace
 
-Harness::Harness(uint64_t seed) : store_(std::make_shared<MemoryPreferenceStore>()), capture_(std::make_shared<Capture>()) {
+Harness::Harness(uint64_t seed)
+    : store_(std::make_shared<MemoryPreferenceStore>()), capture_(std::make_shared<Capture>()) {
     ResetGameState();
     PlayerPrefs::Use(store_);
     Clock::SetFake(Clock::TimePoint(std::chrono::seconds(kFakeEpochSeconds)));
@@ -56,7 +57,9 @@ void Harness::UseStore(std::shared_ptr<MemoryPreferenceStore> store) {
     PlayerPrefs::Use(store_);
 }
 
-void Harness::Frame(float dt) { loop_.Frame({}, dt); }
+void Harness::Frame(float dt) {
+    loop_.Frame({}, dt);
+}
 
 void Harness::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) Frame(dt);
@@ -72,20 +75,26 @@ bool Harness::RunUntil(const std::function<bool()>& pred, int maxFrames, float d
     return false;
 }
 
-void Harness::FixedSteps(int n) { Frames(n, static_cast<float>(Engine::kFixedStep)); }
+void Harness::FixedSteps(int n) {
+    Frames(n, static_cast<float>(Engine::kFixedStep));
+}
 
 bool Harness::Press(const std::string& buttonName) {
     Button* b = UIInput::FindButton(buttonName);
     return b && UIInput::Press(b);
 }
 
-GameObject* Harness::Find(const std::string& objectName) const { return Engine::Instance().Find(objectName); }
+GameObject* Harness::Find(const std::string& objectName) const {
+    return Engine::Instance().Find(objectName);
+}
 
 GameObject* Harness::Instantiate(const std::string& path, GameObject* parent) {
     return Templates::Instantiate(path, parent);
 }
 
-const std::vector<LogLine>& Harness::Log() const { return capture_->lines; }
+const std::vector<LogLine>& Harness::Log() const {
+    return capture_->lines;
+}
 
 std::vector<std::string> Harness::InfoLines() const {
     std::lock_guard lock(capture_->mutex);

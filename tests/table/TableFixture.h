@@ -144,9 +144,9 @@ protected:
 };
 
 // Windows with a known result at a total bet of 80 (line bet 10).
-constexpr std::array<int, 9> kLosing = {3, 0, 3, 1, 2, 4, 3, 5, 6};        // pays 0
-constexpr std::array<int, 9> kTopLychees = {0, 0, 0, 1, 2, 3, 4, 5, 6};    // line 1: 100
-constexpr std::array<int, 9> kNineLychees = {0, 0, 0, 0, 0, 0, 0, 0, 0};   // 100,800, big
-constexpr std::array<int, 9> kNineDifferent = {6, 7, 8, 0, 1, 2, 3, 4, 5}; // 2,000, big
+constexpr std::array<int, 9> kLosing = {3, 0, 3, 1, 2, 4, 3, 5, 6};         // pays 0
+constexpr std::array<int, 9> kTopLychees = {0, 0, 0, 1, 2, 3, 4, 5, 6};     // line 1: 100
+constexpr std::array<int, 9> kNineLychees = {0, 0, 0, 0, 0, 0, 0, 0, 0};    // 100,800, big
+constexpr std::array<int, 9> kNineDifferent = {6, 7, 8, 0, 1, 2, 3, 4, 5};  // 2,000, big
 
 }  // namespace table_test

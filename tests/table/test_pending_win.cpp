@@ -4,10 +4,10 @@
 
 #include "TableFixture.h"
 #include "slot_core/GameNames.h"
-#include "tools/soak/CoinInvariant.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
+#include "tools/soak/CoinInvariant.h"
 
 namespace table_test {
 namespace {

@@ -272,8 +272,8 @@ TEST_F(PlayFlowTest, LosingSpinStopsWithTheStopClipAndGoesBackToPlay) {
     EXPECT_EQ(Label("Txt_GameTip"), "下注或SPIN");
     EXPECT_TRUE(Shown(table->BTN_Spin->gameObject()));
     EXPECT_FALSE(Shown(table->BTN_Stop->gameObject()));
-    const std::vector<std::string> flow = {"-->PA_Init",        "PA_Init-->PA_Play", "PA_Play-->PA_Roll",
-                                           "PA_Roll-->PA_Init", "PA_Init-->PA_Play"};
+    const std::vector<std::string> flow = {"-->PA_Init", "PA_Init-->PA_Play", "PA_Play-->PA_Roll", "PA_Roll-->PA_Init",
+                                           "PA_Init-->PA_Play"};
     EXPECT_EQ(h.FlowLines(), flow);
 }
 
@@ -395,7 +395,8 @@ TEST_F(PlayFlowTest, CoinsRewardIsPaidAtOnceEvenWhileTheReelsSpin) {
         bool a, b;
         int64_t paid;
     };
-    const Case cases[] = {{"network A", true, false, 5000}, {"network B", false, true, 5000}, {"both", true, true, 10000}};
+    const Case cases[] = {
+        {"network A", true, false, 5000}, {"network B", false, true, 5000}, {"both", true, true, 10000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Relaunch();

@@ -25,14 +25,16 @@ Cs_RollVorn* MakeLooseCell(const std::string& name) {
     roll->Roll_BoxBG = image(cell, "Roll_BoxBG", 0);
     roll->Roll = image(cell, "Roll", Cs_RollVorn::kRestY);
     for (int k = 0; k < 4; ++k) {
-        roll->Roll_Img[static_cast<size_t>(k)] = image(roll->Roll->gameObject(), "Roll_Img" + std::to_string(k),
-                                                       72.0f + 96.0f * static_cast<float>(1 - k));
+        roll->Roll_Img[static_cast<size_t>(k)] =
+            image(roll->Roll->gameObject(), "Roll_Img" + std::to_string(k), 72.0f + 96.0f * static_cast<float>(1 - k));
     }
     roll->Roll_Box = image(cell, "Roll_Box", 0);
     return roll;
 }
 
-float StripY(const Cs_RollVorn* c) { return c->Roll->gameObject()->localPosition.y; }
+float StripY(const Cs_RollVorn* c) {
+    return c->Roll->gameObject()->localPosition.y;
+}
 
 class ReelCellTest : public TableTest {
 protected:

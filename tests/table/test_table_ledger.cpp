@@ -146,9 +146,8 @@ TEST_F(TableLedgerTest, LongSeededVisitAccountsForEveryCoin) {
     EXPECT_GT(ledger.bonuses, 0);
     EXPECT_GT(ledger.playChecks, kSpins);
     EXPECT_GT(ledger.wins, 0);
-    EXPECT_EQ(Vorn_Data::MyCoins, ledger.Expected())
-        << "bets " << ledger.bets << " wins " << ledger.wins << " bonuses " << ledger.bonuses << " rewards "
-        << ledger.rewards;
+    EXPECT_EQ(Vorn_Data::MyCoins, ledger.Expected()) << "bets " << ledger.bets << " wins " << ledger.wins << " bonuses "
+                                                     << ledger.bonuses << " rewards " << ledger.rewards;
     EXPECT_EQ(SavedCredit(), std::to_string(Vorn_Data::MyCoins));
 
     // Leaving hands the same credit to the lobby.

@@ -145,10 +145,10 @@ TEST_F(TableSetupTest, EveryTableTemplateHasItsCountsValuesAndButtons) {
             ASSERT_NE(lights, nullptr);
             EXPECT_EQ(lights->R_Light.size(), 24u);
             // Every button a player, a shortcut or a script presses by name is there and bound.
-            for (const char* name : {"BTN_Spin", "BTN_Stop", "BTN_Compare", "BTN_AddSCore", "MyBTN_SoundOff",
-                                     "BTN_BetMax", "BTN_BetAdd", "BTN_BetSub", "BTN_AutoPlay", "BTN_PayTable",
-                                     "BTN_GameQuit", "BTN_FreeCoins", "Btn_GO", "Btn_OK", "Btn_NO", "Btn_GetCoins",
-                                     "Btn_Close"}) {
+            for (const char* name :
+                 {"BTN_Spin", "BTN_Stop", "BTN_Compare", "BTN_AddSCore", "MyBTN_SoundOff", "BTN_BetMax", "BTN_BetAdd",
+                  "BTN_BetSub", "BTN_AutoPlay", "BTN_PayTable", "BTN_GameQuit", "BTN_FreeCoins", "Btn_GO", "Btn_OK",
+                  "Btn_NO", "Btn_GetCoins", "Btn_Close"}) {
                 GameObject* b = obj->Find(name);
                 ASSERT_NE(b, nullptr) << name;
                 ASSERT_NE(b->GetComponent<Button>(), nullptr) << name;

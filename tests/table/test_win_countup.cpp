@@ -93,8 +93,8 @@ TEST_F(WinCountUpTest, CoinEffectSizeFollowsTheWin) {
         const char* effect;
     };
     const Case cases[] = {
-        {1, "Jp_CoinFly_B10"},     {499, "Jp_CoinFly_B10"},    {500, "Jp_CoinFly_B50"},
-        {4999, "Jp_CoinFly_B50"},  {5000, "Jp_CoinFly_BAll"},  {1080000, "Jp_CoinFly_BAll"},
+        {1, "Jp_CoinFly_B10"},    {499, "Jp_CoinFly_B10"},   {500, "Jp_CoinFly_B50"},
+        {4999, "Jp_CoinFly_B50"}, {5000, "Jp_CoinFly_BAll"}, {1080000, "Jp_CoinFly_BAll"},
     };
     Open();
     for (const Case& c : cases) {

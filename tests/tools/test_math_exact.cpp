@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "tools/math/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
+#include "tools/math/SlotMath.h"
 
 namespace {
 
@@ -26,11 +26,12 @@ TEST(MathExact, AllSamePathReturnIsThePayTableAveragedOverItsSymbolChances) {
     struct Row {
         int linePrize, countOfNine;
     };
-    const Row rows[9] = {{10, 10000}, {14, 20000}, {16, 30000}, {20, 40000}, {30, 50000},
+    const Row rows[9] = {{10, 10000}, {14, 20000},  {16, 30000},   {20, 40000},   {30, 50000},
                          {50, 60000}, {100, 70000}, {300, 100000}, {1000, 100000}};
     // Chances out of 1800: 96/100 x 1/6 = 288/1800 for 0..5, 4/100 x 1/3 = 24/1800 for 6..8.
     u128 expectedSum = 0;
-    for (int s = 0; s < 9; ++s) expectedSum += static_cast<u128>(s < 6 ? 288 : 24) * (8 * rows[s].linePrize + rows[s].countOfNine);
+    for (int s = 0; s < 9; ++s)
+        expectedSum += static_cast<u128>(s < 6 ? 288 : 24) * (8 * rows[s].linePrize + rows[s].countOfNine);
 
     const WinDistribution d = ExactAllSame();
     EXPECT_EQ(ToString(d.total), "1800");

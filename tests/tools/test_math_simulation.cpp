@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/Random.h"
-#include "tools/math/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
+#include "tools/math/SlotMath.h"
 
 namespace {
 

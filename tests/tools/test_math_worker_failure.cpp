@@ -1,11 +1,10 @@
 // vornfruit-math with an enumeration worker killed mid-run: the tool says so
 // and exits non-zero instead of printing figures that miss the worker's share.
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>

@@ -17,7 +17,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Ascii(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Ascii(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes Concat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -44,7 +46,9 @@ struct WriteCase {
     Bytes appended;
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Every list starts with a marker byte so that appending (not replacing) is
 // checked too.
@@ -70,18 +74,17 @@ const WriteCase kWriteCases[] = {
     {"IntMixed", [](Bytes& l) { DT::Add_Int(l, 0x12345678); }, {0x78, 0x56, 0x34, 0x12}},
     {"LongOne", [](Bytes& l) { DT::Add_Long(l, 1); }, {0x01, 0, 0, 0, 0, 0, 0, 0}},
     {"LongMinusTwo", [](Bytes& l) { DT::Add_Long(l, -2); }, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-    {"LongHighBytes", [](Bytes& l) { DT::Add_Long(l, 0x0102030405060708LL); },
+    {"LongHighBytes",
+     [](Bytes& l) { DT::Add_Long(l, 0x0102030405060708LL); },
      {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}},
     {"BitNumberTwoBytes", [](Bytes& l) { DT::addBytesBitNumber(l, 2, 4660); }, {0x34, 0x12}},
     {"BitNumberSixBytesPadsZeros", [](Bytes& l) { DT::addBytesBitNumber(l, 6, 1); }, {0x01, 0, 0, 0, 0, 0}},
-    {"BitNumberSixBytesNegative", [](Bytes& l) { DT::addBytesBitNumber(l, 6, -1); },
-     {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}},
+    {"BitNumberSixBytesNegative", [](Bytes& l) { DT::addBytesBitNumber(l, 6, -1); }, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}},
     {"BitNumberOneByteKeepsLowByte", [](Bytes& l) { DT::addBytesBitNumber(l, 1, 0x1FF); }, {0xFF}},
     {"BitNumberZeroSize", [](Bytes& l) { DT::addBytesBitNumber(l, 0, 5); }, {}},
     {"BitNumberNegativeSize", [](Bytes& l) { DT::addBytesBitNumber(l, -3, 5); }, {}},
     {"AsciiPadded", [](Bytes& l) { DT::Add_AssciiNumber(l, 5, 42); }, {0x30, 0x30, 0x30, 0x34, 0x32}},
-    {"AsciiTooLongWrittenWhole", [](Bytes& l) { DT::Add_AssciiNumber(l, 2, 12345); },
-     {0x31, 0x32, 0x33, 0x34, 0x35}},
+    {"AsciiTooLongWrittenWhole", [](Bytes& l) { DT::Add_AssciiNumber(l, 2, 12345); }, {0x31, 0x32, 0x33, 0x34, 0x35}},
     {"AsciiZero", [](Bytes& l) { DT::Add_AssciiNumber(l, 3, 0); }, Ascii("000")},
     {"AsciiZeroSize", [](Bytes& l) { DT::Add_AssciiNumber(l, 0, 7); }, Ascii("7")},
     {"AsciiNegativeSignBeforePadding", [](Bytes& l) { DT::Add_AssciiNumber(l, 5, -42); }, Ascii("-0042")},
@@ -93,8 +96,7 @@ const WriteCase kWriteCases[] = {
     {"StringCut", [](Bytes& l) { DT::Add_String(l, 2, "abc"); }, {0x61, 0x62}},
     {"StringBig5", [](Bytes& l) { DT::Add_String(l, 5, "中文"); }, {0xA4, 0xA4, 0xA4, 0xE5, 0}},
     {"StringCutSplitsBig5Character", [](Bytes& l) { DT::Add_String(l, 3, "中文"); }, {0xA4, 0xA4, 0xA4}},
-    {"StringUnencodableBecomesQuestionMark", [](Bytes& l) { DT::Add_String(l, 4, "é😀a"); },
-     {'?', '?', 'a', 0}},
+    {"StringUnencodableBecomesQuestionMark", [](Bytes& l) { DT::Add_String(l, 4, "é😀a"); }, {'?', '?', 'a', 0}},
     {"StringZeroSize", [](Bytes& l) { DT::Add_String(l, 0, "ab"); }, {}},
     {"StringNegativeSize", [](Bytes& l) { DT::Add_String(l, -1, "ab"); }, {}},
 };
@@ -115,7 +117,9 @@ struct ReadCase {
     std::vector<std::string> log = {};  // exact lines, level-prefixed
 };
 // Names the case in test listings (not its bytes).
-inline void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CodecReader : public ::testing::TestWithParam<ReadCase> {};
 
@@ -136,81 +140,177 @@ const ReadCase kReadCases[] = {
     // fixed-size integers
     {"IntOne", {0x01, 0x00, 0x00, 0x00, 0x05}, [](Bytes& l) -> Value { return DT::Get_Int(l); }, int32_t{1}, {0x05}},
     {"IntMinusOne", {0xFF, 0xFF, 0xFF, 0xFF}, [](Bytes& l) -> Value { return DT::Get_Int(l); }, int32_t{-1}, {}},
-    {"UIntAllOnes", {0xFF, 0xFF, 0xFF, 0xFF}, [](Bytes& l) -> Value { return DT::Get_uInt(l); },
-     uint32_t{4294967295u}, {}},
-    {"IntShortListUnchanged", {0x01, 0x02, 0x03}, [](Bytes& l) -> Value { return DT::Get_Int(l); }, int32_t{0},
-     {0x01, 0x02, 0x03}, {kShort4}},
+    {"UIntAllOnes",
+     {0xFF, 0xFF, 0xFF, 0xFF},
+     [](Bytes& l) -> Value { return DT::Get_uInt(l); },
+     uint32_t{4294967295u},
+     {}},
+    {"IntShortListUnchanged",
+     {0x01, 0x02, 0x03},
+     [](Bytes& l) -> Value { return DT::Get_Int(l); },
+     int32_t{0},
+     {0x01, 0x02, 0x03},
+     {kShort4}},
     {"UIntShortListUnchanged", {}, [](Bytes& l) -> Value { return DT::Get_uInt(l); }, uint32_t{0}, {}, {kShort4}},
-    {"LongMixed", {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0xAA},
-     [](Bytes& l) -> Value { return DT::Get_Long(l); }, int64_t{0x0102030405060708LL}, {0xAA}},
-    {"LongMinusTwo", {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-     [](Bytes& l) -> Value { return DT::Get_Long(l); }, int64_t{-2}, {}},
-    {"ULongAllOnes", Bytes(8, 0xFF), [](Bytes& l) -> Value { return DT::Get_uLong(l); },
-     std::numeric_limits<uint64_t>::max(), {}},
-    {"LongShortListUnchangedNoLog", Bytes(7, 0x11), [](Bytes& l) -> Value { return DT::Get_Long(l); },
-     int64_t{0}, Bytes(7, 0x11)},
-    {"ULongShortListUnchangedNoLog", Bytes(7, 0x11), [](Bytes& l) -> Value { return DT::Get_uLong(l); },
-     uint64_t{0}, Bytes(7, 0x11)},
+    {"LongMixed",
+     {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0xAA},
+     [](Bytes& l) -> Value { return DT::Get_Long(l); },
+     int64_t{0x0102030405060708LL},
+     {0xAA}},
+    {"LongMinusTwo",
+     {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+     [](Bytes& l) -> Value { return DT::Get_Long(l); },
+     int64_t{-2},
+     {}},
+    {"ULongAllOnes",
+     Bytes(8, 0xFF),
+     [](Bytes& l) -> Value { return DT::Get_uLong(l); },
+     std::numeric_limits<uint64_t>::max(),
+     {}},
+    {"LongShortListUnchangedNoLog", Bytes(7, 0x11), [](Bytes& l) -> Value { return DT::Get_Long(l); }, int64_t{0},
+     Bytes(7, 0x11)},
+    {"ULongShortListUnchangedNoLog", Bytes(7, 0x11), [](Bytes& l) -> Value { return DT::Get_uLong(l); }, uint64_t{0},
+     Bytes(7, 0x11)},
 
     // byte-number fields
-    {"BitNumberTwoBytesUnsigned", {0xFF, 0xFF, 0x09}, [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 2); },
-     int32_t{65535}, {0x09}},
-    {"BitNumberFourBytesSigned", {0xFF, 0xFF, 0xFF, 0xFF},
-     [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 4); }, int32_t{-1}, {}},
-    {"BitNumberWideFieldReadsLowFourRemovesAll", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07},
-     [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 6); }, int32_t{0x04030201}, {0x07}},
-    {"BitNumberShortListUnchanged", {0x01, 0x02}, [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 3); },
-     int32_t{0}, {0x01, 0x02}, {"I 資料長皮不足!arrData.Count=2 numSize:3"}},
-    {"BitNumberZeroSizeReadsNothing", {0x01}, [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 0); },
-     int32_t{0}, {0x01}},
+    {"BitNumberTwoBytesUnsigned",
+     {0xFF, 0xFF, 0x09},
+     [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 2); },
+     int32_t{65535},
+     {0x09}},
+    {"BitNumberFourBytesSigned",
+     {0xFF, 0xFF, 0xFF, 0xFF},
+     [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 4); },
+     int32_t{-1},
+     {}},
+    {"BitNumberWideFieldReadsLowFourRemovesAll",
+     {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07},
+     [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 6); },
+     int32_t{0x04030201},
+     {0x07}},
+    {"BitNumberShortListUnchanged",
+     {0x01, 0x02},
+     [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 3); },
+     int32_t{0},
+     {0x01, 0x02},
+     {"I 資料長皮不足!arrData.Count=2 numSize:3"}},
+    {"BitNumberZeroSizeReadsNothing",
+     {0x01},
+     [](Bytes& l) -> Value { return DT::getBytesBitNumber(l, 0); },
+     int32_t{0},
+     {0x01}},
 
     // decimal fields
     {"AsciiPadded", Ascii("00042!"), [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 5); }, int32_t{42},
      Ascii("!")},
-    {"AsciiNegative", Ascii("-0042"), [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 5); },
-     int32_t{-42}, {}},
-    {"AsciiIntMin", Ascii("-2147483648"), [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 11); },
-     std::numeric_limits<int32_t>::min(), {}},
-    {"AsciiNonDigitAddsReducedValue", Ascii(" 1"), [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 2); },
-     int32_t{240 * 10 + 1}, {}},
-    {"AsciiWrapsIn32Bits", Ascii("99999999999"), [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 11); },
-     int32_t{1215752191}, {}},  // 99999999999 mod 2^32
-    {"AsciiShortListUnchanged", Ascii("004"), [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 5); },
-     int32_t{0}, Ascii("004"), {"I 資料長皮不足!arrData.Count=3 numSize:5"}},
+    {"AsciiNegative",
+     Ascii("-0042"),
+     [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 5); },
+     int32_t{-42},
+     {}},
+    {"AsciiIntMin",
+     Ascii("-2147483648"),
+     [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 11); },
+     std::numeric_limits<int32_t>::min(),
+     {}},
+    {"AsciiNonDigitAddsReducedValue",
+     Ascii(" 1"),
+     [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 2); },
+     int32_t{240 * 10 + 1},
+     {}},
+    {"AsciiWrapsIn32Bits",
+     Ascii("99999999999"),
+     [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 11); },
+     int32_t{1215752191},
+     {}},  // 99999999999 mod 2^32
+    {"AsciiShortListUnchanged",
+     Ascii("004"),
+     [](Bytes& l) -> Value { return DT::getBytesAssciiNumber(l, 5); },
+     int32_t{0},
+     Ascii("004"),
+     {"I 資料長皮不足!arrData.Count=3 numSize:5"}},
 
     // text fields
-    {"StringUpToFirstZero", Concat(Ascii("ab"), {0, 0, 0, 0, 0x7A}),
-     [](Bytes& l) -> Value { return DT::Get_String(l, 6); }, std::string("ab"), {0x7A}},
-    {"StringFullFieldNoZero", Ascii("abc"), [](Bytes& l) -> Value { return DT::Get_String(l, 3); },
-     std::string("abc"), {}},
-    {"StringStartingWithZeroIsEmptyButRemoved", {0x00, 0x61, 0x62, 0x63},
-     [](Bytes& l) -> Value { return DT::Get_String(l, 3); }, std::string(), {0x63}},
-    {"StringBytesAfterZeroIgnored", {0x61, 0x00, 0x62}, [](Bytes& l) -> Value { return DT::Get_String(l, 3); },
-     std::string("a"), {}},
-    {"StringBig5", {0xA4, 0xA4, 0xA4, 0xE5, 0x00}, [](Bytes& l) -> Value { return DT::Get_String(l, 5); },
-     std::string("中文"), {}},
-    {"StringInvalidBig5BecomesQuestionMark", {0xFF, 0x61, 0xA4},
+    {"StringUpToFirstZero",
+     Concat(Ascii("ab"), {0, 0, 0, 0, 0x7A}),
+     [](Bytes& l) -> Value { return DT::Get_String(l, 6); },
+     std::string("ab"),
+     {0x7A}},
+    {"StringFullFieldNoZero",
+     Ascii("abc"),
      [](Bytes& l) -> Value { return DT::Get_String(l, 3); },
-     std::string("?a?"), {}},
-    {"StringShortListUnchanged", Bytes(9, 0x61), [](Bytes& l) -> Value { return DT::Get_String(l, 10); },
-     std::string(), Bytes(9, 0x61), {kShortText}},
-    {"StringZeroSizeReadsNothing", {0x61}, [](Bytes& l) -> Value { return DT::Get_String(l, 0); }, std::string(),
+     std::string("abc"),
+     {}},
+    {"StringStartingWithZeroIsEmptyButRemoved",
+     {0x00, 0x61, 0x62, 0x63},
+     [](Bytes& l) -> Value { return DT::Get_String(l, 3); },
+     std::string(),
+     {0x63}},
+    {"StringBytesAfterZeroIgnored",
+     {0x61, 0x00, 0x62},
+     [](Bytes& l) -> Value { return DT::Get_String(l, 3); },
+     std::string("a"),
+     {}},
+    {"StringBig5",
+     {0xA4, 0xA4, 0xA4, 0xE5, 0x00},
+     [](Bytes& l) -> Value { return DT::Get_String(l, 5); },
+     std::string("中文"),
+     {}},
+    {"StringInvalidBig5BecomesQuestionMark",
+     {0xFF, 0x61, 0xA4},
+     [](Bytes& l) -> Value { return DT::Get_String(l, 3); },
+     std::string("?a?"),
+     {}},
+    {"StringShortListUnchanged",
+     Bytes(9, 0x61),
+     [](Bytes& l) -> Value { return DT::Get_String(l, 10); },
+     std::string(),
+     Bytes(9, 0x61),
+     {kShortText}},
+    {"StringZeroSizeReadsNothing",
+     {0x61},
+     [](Bytes& l) -> Value { return DT::Get_String(l, 0); },
+     std::string(),
      {0x61}},
-    {"StringNegativeSizeReadsNothing", {0x61}, [](Bytes& l) -> Value { return DT::Get_String(l, -2); },
-     std::string(), {0x61}},
-    {"Utf8Field", {0xE4, 0xB8, 0xAD, 0x00, 0x01}, [](Bytes& l) -> Value { return DT::Get_StringUTF8(l, 4); },
-     std::string("中"), {0x01}},
-    {"Utf8InvalidBecomesQuestionMark", {0xC3, 0x28, 0xE4, 0xB8},
+    {"StringNegativeSizeReadsNothing",
+     {0x61},
+     [](Bytes& l) -> Value { return DT::Get_String(l, -2); },
+     std::string(),
+     {0x61}},
+    {"Utf8Field",
+     {0xE4, 0xB8, 0xAD, 0x00, 0x01},
      [](Bytes& l) -> Value { return DT::Get_StringUTF8(l, 4); },
-     std::string("?(?"), {}},
-    {"Utf8ShortListUnchanged", {0x61, 0x62}, [](Bytes& l) -> Value { return DT::Get_StringUTF8(l, 3); },
-     std::string(), {0x61, 0x62}, {kShortText}},
+     std::string("中"),
+     {0x01}},
+    {"Utf8InvalidBecomesQuestionMark",
+     {0xC3, 0x28, 0xE4, 0xB8},
+     [](Bytes& l) -> Value { return DT::Get_StringUTF8(l, 4); },
+     std::string("?(?"),
+     {}},
+    {"Utf8ShortListUnchanged",
+     {0x61, 0x62},
+     [](Bytes& l) -> Value { return DT::Get_StringUTF8(l, 3); },
+     std::string(),
+     {0x61, 0x62},
+     {kShortText}},
 
     // skipping
-    {"MovePosition", {1, 2, 3}, [](Bytes& l) -> Value { DT::Move_Position(l, 2); return std::string(); },
-     std::string(), {3}},
-    {"MovePositionShortListUnchanged", {1, 2, 3},
-     [](Bytes& l) -> Value { DT::Move_Position(l, 5); return std::string(); }, std::string(), {1, 2, 3},
+    {"MovePosition",
+     {1, 2, 3},
+     [](Bytes& l) -> Value {
+         DT::Move_Position(l, 2);
+         return std::string();
+     },
+     std::string(),
+     {3}},
+    {"MovePositionShortListUnchanged",
+     {1, 2, 3},
+     [](Bytes& l) -> Value {
+         DT::Move_Position(l, 5);
+         return std::string();
+     },
+     std::string(),
+     {1, 2, 3},
      {"I 資料長皮不足!arrData.Count=3 indexoff:5"}},
 };
 
@@ -276,12 +376,9 @@ struct LengthCase {
 
 TEST(ByteRecord, StringLengthCountsBig5Bytes) {
     const LengthCase cases[] = {
-        {"", 0},
-        {"ab中", 4},   // two Latin letters and one character Big5 holds
-        {"繁體中文", 8},
-        {"€", 2},
-        {"😀", 1},    // not in Big5: written as one '?'
-        {"a\xFF", 2},  // invalid UTF-8 byte: one '?'
+        {"", 0},         {"ab中", 4},            // two Latin letters and one character Big5 holds
+        {"繁體中文", 8}, {"€", 2},    {"😀", 1},  // not in Big5: written as one '?'
+        {"a\xFF", 2},                            // invalid UTF-8 byte: one '?'
     };
     for (const auto& c : cases) EXPECT_EQ(DT::Get_StringLength(c.text), c.big5Bytes) << "text \"" << c.text << "\"";
 }

@@ -21,7 +21,9 @@ Bytes FromHex(const std::string& hex) {
     return out;
 }
 
-Bytes Ascii(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Ascii(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 struct DigestCase {
     std::string message;
@@ -92,13 +94,26 @@ TEST(DesCore, FirstBlockWithZeroVectorIsTheTextbookKnownAnswer) {
 TEST(DesCore, RefusesEveryWeakAndSemiWeakKey) {
     const char* listed[] = {
         // weak
-        "0101010101010101", "FEFEFEFEFEFEFEFE", "E0E0E0E0F1F1F1F1", "1F1F1F1F0E0E0E0E",
+        "0101010101010101",
+        "FEFEFEFEFEFEFEFE",
+        "E0E0E0E0F1F1F1F1",
+        "1F1F1F1F0E0E0E0E",
         // semi-weak pairs
-        "01FE01FE01FE01FE", "FE01FE01FE01FE01", "1FE01FE00EF10EF1", "E01FE01FF10EF10E",
-        "01E001E001F101F1", "E001E001F101F101", "1FFE1FFE0EFE0EFE", "FE1FFE1FFE0EFE0E",
-        "011F011F010E010E", "1F011F010E010E01", "E0FEE0FEF1FEF1FE", "FEE0FEE0FEF1FEF1",
+        "01FE01FE01FE01FE",
+        "FE01FE01FE01FE01",
+        "1FE01FE00EF10EF1",
+        "E01FE01FF10EF10E",
+        "01E001E001F101F1",
+        "E001E001F101F101",
+        "1FFE1FFE0EFE0EFE",
+        "FE1FFE1FFE0EFE0E",
+        "011F011F010E010E",
+        "1F011F010E010E01",
+        "E0FEE0FEF1FEF1FE",
+        "FEE0FEE0FEF1FEF1",
         // parity bits flipped: still the same DES key
-        "0000000000000000", "1E1E1E1E0F0F0F0F",
+        "0000000000000000",
+        "1E1E1E1E0F0F0F0F",
     };
     for (const char* hex : listed) {
         const Bytes key = FromHex(hex);
@@ -151,7 +166,10 @@ TEST(DesText, EncryptMatchesReferenceAndDecryptsBack) {
 }
 
 TEST(DesText, CipherLengthIsWholeBlocksOfHexDigits) {
-    struct { std::string plain; size_t hexDigits; } cases[] = {
+    struct {
+        std::string plain;
+        size_t hexDigits;
+    } cases[] = {
         {"", 16}, {"abc", 16}, {"abcdefg", 16}, {"abcdefgh", 32}, {"abcdefghi", 32}, {std::string(16, 'x'), 48},
     };
     for (const auto& c : cases)
@@ -159,8 +177,8 @@ TEST(DesText, CipherLengthIsWholeBlocksOfHexDigits) {
 }
 
 TEST(DesText, AsciiTextRoundTrips) {
-    const std::string texts[] = {"", "a", "Hello, World!", "0123456789abcdef", "tab\tand\nnewline",
-                                 std::string(100, 'z')};
+    const std::string texts[] = {
+        "", "a", "Hello, World!", "0123456789abcdef", "tab\tand\nnewline", std::string(100, 'z')};
     for (const auto& t : texts) {
         const std::string cipher = DT::EncryptDES(t, "Key_8ch!", "Vector8!");
         EXPECT_NE(cipher, t);
@@ -195,12 +213,12 @@ TEST(DesText, EveryRefusalReturnsTheInput) {
 TEST(DesText, DecryptReturnsInputForMalformedHex) {
     const std::string good = DT::EncryptDES("abcdefgh", "abcdefgh", "12345678");  // 32 digits
     const std::string malformed[] = {
-        "zz",                          // not hexadecimal
-        good.substr(0, 30) + "zz",     // bad last pair
-        "0x" + good.substr(2),         // prefix is not a digit pair
-        good.substr(0, 24),            // 12 bytes: not whole blocks
-        good.substr(0, 16),            // one block whose padding fails
-        "",                            // no block at all
+        "zz",                       // not hexadecimal
+        good.substr(0, 30) + "zz",  // bad last pair
+        "0x" + good.substr(2),      // prefix is not a digit pair
+        good.substr(0, 24),         // 12 bytes: not whole blocks
+        good.substr(0, 16),         // one block whose padding fails
+        "",                         // no block at all
         "-1" + good.substr(2),
     };
     for (const auto& text : malformed) EXPECT_EQ(DT::DecryptDES(text, "abcdefgh", "12345678"), text) << text;

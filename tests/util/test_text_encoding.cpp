@@ -23,8 +23,8 @@ const Big5Sample kSamples[] = {
     {"繁體中文", {0xC1, 0x63, 0xC5, 0xE9, 0xA4, 0xA4, 0xA4, 0xE5}},
     {"台灣", {0xA5, 0x78, 0xC6, 0x57}},
     {"　，、", {0xA1, 0x40, 0xA1, 0x41, 0xA1, 0x42}},  // ideographic space and punctuation
-    {"€", {0xA3, 0xE1}},                              // an addition of code page 950
-    {"碁", {0xF9, 0xD6}},                             // from its extension rows
+    {"€", {0xA3, 0xE1}},                               // an addition of code page 950
+    {"碁", {0xF9, 0xD6}},                              // from its extension rows
     {"A1 z", {0x41, 0x31, 0x20, 0x7A}},
 };
 
@@ -45,7 +45,10 @@ TEST(TextEncoding, Utf8ToBig5WritesOneQuestionMarkPerUnreadableUnit) {
     const Substitution cases[] = {
         {"Latin letter Big5 lacks", "aéb", {'a', '?', 'b'}},
         {"character outside the BMP", "😀中", {'?', 0xA4, 0xA4}},
-        {"stray continuation byte", "a\x80" "b", {'a', '?', 'b'}},
+        {"stray continuation byte",
+         "a\x80"
+         "b",
+         {'a', '?', 'b'}},
         {"lead byte then ASCII", "\xC3(", {'?', '('}},
         {"truncated three-byte character", "\xE4\xB8", {'?'}},
         {"surrogate encoded in UTF-8", "\xED\xA0\x80z", {'?', '?', '?', 'z'}},

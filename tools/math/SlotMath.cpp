@@ -30,9 +30,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
-double ToDouble(u128 v) { return static_cast<double>(v); }
+double ToDouble(u128 v) {
+    return static_cast<double>(v);
+}
 
 u128 Gcd(u128 a, u128 b) {
     while (b != 0) {
@@ -80,7 +84,9 @@ private:
     std::vector<unsigned char> heap_;
 };
 
-size_t AlignUp(size_t n) { return (n + 63) & ~size_t{63}; }
+size_t AlignUp(size_t n) {
+    return (n + 63) & ~size_t{63};
+}
 
 void EvaluateWindow() {
     Vorn_Data::Check_Line();
@@ -91,8 +97,8 @@ void EvaluateWindow() {
 // Largest win of one window in line bets: every line at the best rate, the
 // all-different prize and every row's best count prize at once.
 int64_t WinBound() {
-    int64_t bound = 8 * static_cast<int64_t>(*std::max_element(Vorn_Data::Rate_LineData.begin(),
-                                                               Vorn_Data::Rate_LineData.end()));
+    int64_t bound =
+        8 * static_cast<int64_t>(*std::max_element(Vorn_Data::Rate_LineData.begin(), Vorn_Data::Rate_LineData.end()));
     bound += Vorn_Data::Rate_LineData[9];
     for (const auto& row : Vorn_Data::Rate_TypeData) bound += *std::max_element(row.begin(), row.end());
     return bound;
@@ -367,8 +373,12 @@ double WinDistribution::Probability(int64_t win) const {
     return it == weights.end() || total == 0 ? 0.0 : ToDouble(it->second) / ToDouble(total);
 }
 
-double WinDistribution::HitRate() const { return total == 0 ? 0.0 : 1.0 - Probability(0); }
-double WinDistribution::BigRate() const { return total == 0 ? 0.0 : ToDouble(bigWeight) / ToDouble(total); }
+double WinDistribution::HitRate() const {
+    return total == 0 ? 0.0 : 1.0 - Probability(0);
+}
+double WinDistribution::BigRate() const {
+    return total == 0 ? 0.0 : ToDouble(bigWeight) / ToDouble(total);
+}
 double WinDistribution::AllEqualRate() const {
     return total == 0 ? 0.0 : ToDouble(allEqualWeight) / ToDouble(total);
 }
@@ -398,7 +408,9 @@ double WinDistribution::StdDev() const {
     return std::sqrt(std::max(0.0, SecondMoment() - m * m));
 }
 
-double WinDistribution::Rtp() const { return Mean() / 8.0; }
+double WinDistribution::Rtp() const {
+    return Mean() / 8.0;
+}
 
 int64_t WinDistribution::MaxWin() const {
     for (auto it = weights.rbegin(); it != weights.rend(); ++it) {
@@ -619,10 +631,14 @@ WinDistribution ExactAllSame() {
 
 const char* KindName(SpinKind k) {
     switch (k) {
-        case SpinKind::Normal: return "normal window";
-        case SpinKind::Forced: return "forced line";
-        case SpinKind::NineDifferent: return "nine different";
-        case SpinKind::AllSame: return "all same";
+        case SpinKind::Normal:
+            return "normal window";
+        case SpinKind::Forced:
+            return "forced line";
+        case SpinKind::NineDifferent:
+            return "nine different";
+        case SpinKind::AllSame:
+            return "all same";
     }
     return "?";
 }
@@ -708,7 +724,8 @@ LongRun SolveLongRun(const std::array<WinDistribution, kSpinKinds>& kinds) {
             const SpinKind kind = normalKind(k, n);
             share[static_cast<int>(SpinKind::AllSame)] += p * a;
             share[static_cast<int>(kind)] += p * (1 - a);
-            const long double pHit = a * hit[static_cast<int>(SpinKind::AllSame)] + (1 - a) * hit[static_cast<int>(kind)];
+            const long double pHit =
+                a * hit[static_cast<int>(SpinKind::AllSame)] + (1 - a) * hit[static_cast<int>(kind)];
             if (n >= 1) lr.streakEndRate[n] += static_cast<double>(p * pHit);
             if (n >= lr.maxN) lr.afterFiveLossesRate += static_cast<double>(p);
         }
@@ -913,10 +930,10 @@ CompareReport ComputeCompare(int64_t stake, int32_t jackpot, const std::array<in
     r.jackpot = jackpot;
     r.lineRates = lineRates;
     r.odds = CompareOdds();
-    r.strategies.push_back(PlayOut("take the win at once", stake, jackpot, lineRates, r.odds,
-                                   [](int64_t, int) { return false; }));
-    r.strategies.push_back(PlayOut("play one turn", stake, jackpot, lineRates, r.odds,
-                                   [](int64_t, int turns) { return turns < 1; }));
+    r.strategies.push_back(
+        PlayOut("take the win at once", stake, jackpot, lineRates, r.odds, [](int64_t, int) { return false; }));
+    r.strategies.push_back(
+        PlayOut("play one turn", stake, jackpot, lineRates, r.odds, [](int64_t, int turns) { return turns < 1; }));
     const int64_t target = 4 * stake;
     r.strategies.push_back(PlayOut("play until the stake has doubled twice", stake, jackpot, lineRates, r.odds,
                                    [target](int64_t s, int) { return s < target; }));
@@ -931,9 +948,9 @@ uint64_t ChunkSeed(uint64_t seed, uint64_t chunk) {
 }
 
 double TQuantile975(uint64_t df) {
-    static const double table[] = {0,      12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
-                                   2.201,  2.179,  2.160, 2.145, 2.131, 2.120, 2.110, 2.101, 2.093, 2.086, 2.080,
-                                   2.074,  2.069,  2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
+    static const double table[] = {0,     12.706, 4.303, 3.182, 2.776, 2.571, 2.447, 2.365, 2.306, 2.262, 2.228,
+                                   2.201, 2.179,  2.160, 2.145, 2.131, 2.120, 2.110, 2.101, 2.093, 2.086, 2.080,
+                                   2.074, 2.069,  2.064, 2.060, 2.056, 2.052, 2.048, 2.045, 2.042};
     if (df == 0) return INFINITY;
     if (df <= 30) return table[df];
     const double z = 1.959964, d = static_cast<double>(df);
@@ -1064,7 +1081,8 @@ SimReport Simulate(const SimOptions& opt, const LongRun& exact) {
     // One estimate per quantity: the mean of the chunk means, with a Student t
     // interval from their spread (chunks are independent runs).
     const double n = static_cast<double>(chunk);
-    auto estimate = [&](const std::string& name, double exactValue, const std::function<double(const ChunkResult&)>& of) {
+    auto estimate = [&](const std::string& name, double exactValue,
+                        const std::function<double(const ChunkResult&)>& of) {
         Estimate e;
         e.name = name;
         e.exact = exactValue;
@@ -1090,9 +1108,11 @@ SimReport Simulate(const SimOptions& opt, const LongRun& exact) {
         const double mean = r.sumWin / n;
         return std::sqrt(std::max(0.0, r.sumWin2 / n - mean * mean));
     });
-    estimate("nine-different windows", exact.nineDifferentRate, [&](const ChunkResult& r) { return r.nineDifferent / n; });
+    estimate("nine-different windows", exact.nineDifferentRate,
+             [&](const ChunkResult& r) { return r.nineDifferent / n; });
     estimate("nine equal cells", exact.allEqualRate, [&](const ChunkResult& r) { return r.allEqual / n; });
-    estimate("spins after five losses", exact.afterFiveLossesRate, [&](const ChunkResult& r) { return r.afterFive / n; });
+    estimate("spins after five losses", exact.afterFiveLossesRate,
+             [&](const ChunkResult& r) { return r.afterFive / n; });
     for (int len = 1; len < static_cast<int>(exact.streakEndRate.size()); ++len) {
         estimate("losing streaks of " + std::to_string(len) + " per spin", exact.streakEndRate[len],
                  [&, len](const ChunkResult& r) { return r.streakEnds[len] / n; });

@@ -27,10 +27,10 @@ std::string ToString(u128 v);
 struct WinDistribution {
     std::map<int64_t, u128> weights;  // win in line bets -> weight, 0 included
     u128 total = 0;
-    u128 bigWeight = 0;      // windows with IsBigWin
-    u128 allEqualWeight = 0; // windows of nine equal cells
-    u128 evaluations = 0;    // windows evaluated by the game code
-    bool complete = true;    // false when a worker failed: the weights miss its share
+    u128 bigWeight = 0;       // windows with IsBigWin
+    u128 allEqualWeight = 0;  // windows of nine equal cells
+    u128 evaluations = 0;     // windows evaluated by the game code
+    bool complete = true;     // false when a worker failed: the weights miss its share
 
     void Add(int64_t win, bool big, bool allEqual, u128 weight);
     // Adds other with every weight multiplied by scale.
@@ -45,7 +45,7 @@ struct WinDistribution {
     double StdDev() const;        // of the win, in line bets
     double Rtp() const;           // Mean() / 8: expected win per unit of total bet
     int64_t MaxWin() const;
-    u128 SumWin() const;          // sum of weight x win (exact)
+    u128 SumWin() const;  // sum of weight x win (exact)
     // The return to player as a reduced fraction "p/q" of exact integers.
     std::string RtpFraction() const;
 };
@@ -89,15 +89,15 @@ const char* KindName(SpinKind k);
 // window is due) and n = NoWin_Cnt (capped at the forced-line limit).
 struct LongRun {
     int maxK = 0, maxN = 0;
-    std::vector<double> stationary;      // index k * (maxN + 1) + n
+    std::vector<double> stationary;              // index k * (maxN + 1) + n
     std::array<double, kSpinKinds> kindShare{};  // long-run share of each kind
     double rtp = 0, hitRate = 0, bigRate = 0, allEqualRate = 0;
-    double meanWin = 0, stdDev = 0;      // per spin, line bets
-    double nineDifferentRate = 0;        // share of spins with the window
-    double afterFiveLossesRate = 0;      // spins that start after five losses
+    double meanWin = 0, stdDev = 0;  // per spin, line bets
+    double nineDifferentRate = 0;    // share of spins with the window
+    double afterFiveLossesRate = 0;  // spins that start after five losses
     // Per spin, the rate at which a losing streak of exactly n spins ends (index n).
     std::vector<double> streakEndRate;
-    std::vector<double> streakShare;     // streak lengths as a distribution
+    std::vector<double> streakShare;  // streak lengths as a distribution
     int longestStreak = 0;
 };
 
@@ -132,9 +132,9 @@ int32_t CompareLineType(int32_t a, int32_t b, int32_t c);
 
 struct CompareStrategy {
     std::string name;
-    double expected = 0;   // expected final stake / entry stake
-    double bustChance = 0; // chance of leaving with nothing
-    double residual = 0;   // probability mass not resolved (pruned or turn limit)
+    double expected = 0;    // expected final stake / entry stake
+    double bustChance = 0;  // chance of leaving with nothing
+    double residual = 0;    // probability mass not resolved (pruned or turn limit)
     double meanTurns = 0;
 };
 struct CompareReport {
@@ -154,7 +154,7 @@ CompareReport ComputeCompare(int64_t stake, int32_t jackpot, const std::array<in
 struct SimOptions {
     uint64_t spins = 100'000'000;
     uint64_t seed = 1;
-    uint64_t chunk = 0;   // 0: chosen from spins (at least 64 chunks)
+    uint64_t chunk = 0;  // 0: chosen from spins (at least 64 chunks)
     uint64_t burnIn = 1000;
     Parallel par;
 };

@@ -19,8 +19,8 @@
 #include "HtmlReport.h"
 #include "compare/LineRates.h"
 #include "platform/Log.h"
-#include "tools/math/SlotMath.h"
 #include "slot_core/Vorn_Data.h"
+#include "tools/math/SlotMath.h"
 
 namespace {
 
@@ -44,29 +44,40 @@ struct Options {
 };
 
 void Usage(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: vornfruit-math [options]\n"
-                 "  --workers N          worker processes (default: one per core)\n"
-                 "  --json               JSON instead of tables\n"
-                 "  --distribution       print every win value of every kind of spin (JSON always has them)\n"
-                 "  --simulate N         also run N spins of Get_Roll_Fin (suffix k, M or G) and compare\n"
-                 "  --seed S             seed of the simulation (default 1)\n"
-                 "  --chunk N            spins per independent chunk of the simulation (default: N/64)\n"
-                 "  --line-rates a,b,..  the compare game's ten Line_Rate values (default: the game's, 1,1,1,1,1,2,3,1,5,10)\n"
-                 "  --stakes a,b,..      entry stakes for the compare figures (default 100,1000,10000,100000)\n"
-                 "  --jackpot J          compare jackpot at entry (default 1000)\n"
-                 "  --no-progress        no progress bar on stderr\n"
-                 "  --html FILE          also write the report as one self-contained web page with charts\n");
+    std::fprintf(
+        out,
+        "usage: vornfruit-math [options]\n"
+        "  --workers N          worker processes (default: one per core)\n"
+        "  --json               JSON instead of tables\n"
+        "  --distribution       print every win value of every kind of spin (JSON always has them)\n"
+        "  --simulate N         also run N spins of Get_Roll_Fin (suffix k, M or G) and compare\n"
+        "  --seed S             seed of the simulation (default 1)\n"
+        "  --chunk N            spins per independent chunk of the simulation (default: N/64)\n"
+        "  --line-rates a,b,..  the compare game's ten Line_Rate values (default: the game's, 1,1,1,1,1,2,3,1,5,10)\n"
+        "  --stakes a,b,..      entry stakes for the compare figures (default 100,1000,10000,100000)\n"
+        "  --jackpot J          compare jackpot at entry (default 1000)\n"
+        "  --no-progress        no progress bar on stderr\n"
+        "  --html FILE          also write the report as one self-contained web page with charts\n");
 }
 
 bool ParseCount(std::string_view text, uint64_t& out) {
     uint64_t scale = 1;
     if (!text.empty()) {
         switch (text.back()) {
-            case 'k': case 'K': scale = 1'000; break;
-            case 'M': case 'm': scale = 1'000'000; break;
-            case 'G': case 'g': scale = 1'000'000'000; break;
-            default: break;
+            case 'k':
+            case 'K':
+                scale = 1'000;
+                break;
+            case 'M':
+            case 'm':
+                scale = 1'000'000;
+                break;
+            case 'G':
+            case 'g':
+                scale = 1'000'000'000;
+                break;
+            default:
+                break;
         }
         if (scale != 1) text.remove_suffix(1);
     }
@@ -204,8 +215,8 @@ std::string OneIn(double p) {
 void PrintKinds(const ExactReport& r) {
     const auto& lr = r.longRun;
     std::printf("Per kind of spin (exact: every window weighted by its symbols' entries in FinList_M1)\n\n");
-    std::printf("  %-16s %14s %11s %11s %14s %11s %11s %9s\n", "kind", "share of spins", "hit freq", "big win",
-                "RTP", "mean win", "std dev", "max win");
+    std::printf("  %-16s %14s %11s %11s %14s %11s %11s %9s\n", "kind", "share of spins", "hit freq", "big win", "RTP",
+                "mean win", "std dev", "max win");
     std::printf("  %-16s %14s %11s %11s %14s %11s %11s %9s\n", "", "(long run)", "", "", "(win / bet)", "(line bets)",
                 "(line bets)", "");
     for (int t = 0; t < kSpinKinds; ++t) {
@@ -329,10 +340,11 @@ void PrintCompare(const std::vector<CompareReport>& reports) {
 }
 
 void PrintSimulation(const SimReport& s) {
-    std::printf("\nMonte Carlo: %llu spins of Vorn_Data::Get_Roll_Fin in %llu chunks of %llu, %d workers, %.2f s "
-                "(%.1f M spins/s)\n\n",
-                static_cast<unsigned long long>(s.spins), static_cast<unsigned long long>(s.chunks),
-                static_cast<unsigned long long>(s.chunk), s.workers, s.seconds, s.spins / s.seconds / 1e6);
+    std::printf(
+        "\nMonte Carlo: %llu spins of Vorn_Data::Get_Roll_Fin in %llu chunks of %llu, %d workers, %.2f s "
+        "(%.1f M spins/s)\n\n",
+        static_cast<unsigned long long>(s.spins), static_cast<unsigned long long>(s.chunks),
+        static_cast<unsigned long long>(s.chunk), s.workers, s.seconds, s.spins / s.seconds / 1e6);
     if (!s.ok) {
         std::printf("  the simulation failed (a worker did not finish)\n");
         return;
@@ -481,8 +493,7 @@ int main(int argc, char** argv) {
     std::vector<CompareReport> compare(opt.stakes.size());
     std::vector<std::thread> compareThreads;
     for (size_t i = 0; i < opt.stakes.size(); ++i) {
-        compareThreads.emplace_back(
-            [&, i] { compare[i] = ComputeCompare(opt.stakes[i], opt.jackpot, opt.lineRates); });
+        compareThreads.emplace_back([&, i] { compare[i] = ComputeCompare(opt.stakes[i], opt.jackpot, opt.lineRates); });
     }
     Parallel par;
     par.workers = opt.workers;

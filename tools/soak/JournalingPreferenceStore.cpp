@@ -10,8 +10,7 @@
 #include "platform/Log.h"
 
 JournalingPreferenceStore::JournalingPreferenceStore(std::shared_ptr<PreferenceStore> inner,
-                                                     const std::string& journalPath, std::string key,
-                                                     bool syncJournal)
+                                                     const std::string& journalPath, std::string key, bool syncJournal)
     : inner_(inner ? std::move(inner) : std::make_shared<MemoryPreferenceStore>()),
       key_(std::move(key)),
       sync_(syncJournal) {
@@ -29,7 +28,9 @@ JournalingPreferenceStore::~JournalingPreferenceStore() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool JournalingPreferenceStore::HasKey(const std::string& key) const { return inner_->HasKey(key); }
+bool JournalingPreferenceStore::HasKey(const std::string& key) const {
+    return inner_->HasKey(key);
+}
 
 int JournalingPreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     return inner_->GetInt(key, defaultValue);

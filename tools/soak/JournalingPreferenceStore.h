@@ -46,7 +46,7 @@ private:
     bool sync_ = true;
     int fd_ = -1;
     bool journalOk_ = true;
-    std::optional<std::string> pending_;     // set since the last save
+    std::optional<std::string> pending_;  // set since the last save
     std::optional<std::string> saved_;
     std::optional<std::string> journaled_;  // last value written to the journal
     int saves_ = 0;

@@ -42,8 +42,6 @@
 #include "ads/Ads.h"
 #include "ads/AppOpenAdManager.h"
 #include "backend/FrontEnd.h"
-#include "tools/soak/CoinInvariant.h"
-#include "tools/soak/JournalingPreferenceStore.h"
 #include "compare/Cs_VornCompare.h"
 #include "content/Boot.h"
 #include "platform/Audio.h"
@@ -64,6 +62,8 @@
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
+#include "tools/soak/CoinInvariant.h"
+#include "tools/soak/JournalingPreferenceStore.h"
 #include "util/Saturating.h"
 
 namespace {
@@ -104,14 +104,16 @@ private:
 // Headless frame times, one drawn per launch: mostly as large as the engine's
 // catch-up cap of eight 0.02 s fixed steps allows, sometimes finer.
 constexpr float kFrameTimes[] = {0.15f, 0.1f, 0.05f, 1.0f / 60.0f};
-constexpr double kStuckSeconds = 120.0;     // longest a flow state may be held
+constexpr double kStuckSeconds = 120.0;  // longest a flow state may be held
 constexpr size_t kRecentLines = 60;
 constexpr size_t kRecentActions = 30;
 constexpr int64_t kTableReward = 5000;
 constexpr int64_t kLobbyReward = MyLobby::kFreeCoins;
 constexpr int64_t kCounterBonus = 5000;
 
-std::string Num(int64_t v) { return std::to_string(v); }
+std::string Num(int64_t v) {
+    return std::to_string(v);
+}
 
 bool ParseLong(const std::string& text, int64_t& out) {
     const char* first = text.data();
@@ -120,16 +122,22 @@ bool ParseLong(const std::string& text, int64_t& out) {
     return !text.empty() && ec == std::errc() && end == last;
 }
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool StartsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 
 enum class Screen { None, StartUp, Lobby, Table };
 
 const char* ScreenName(Screen s) {
     switch (s) {
-        case Screen::StartUp: return "start-up";
-        case Screen::Lobby: return "lobby";
-        case Screen::Table: return "table";
-        case Screen::None: break;
+        case Screen::StartUp:
+            return "start-up";
+        case Screen::Lobby:
+            return "lobby";
+        case Screen::Table:
+            return "table";
+        case Screen::None:
+            break;
     }
     return "none";
 }
@@ -139,13 +147,13 @@ struct Figures {
     int64_t frames = 0;
     int64_t relaunches = 0;
     int64_t kills = 0;
-    int64_t framesChecked = 0;     // frames after which the coin invariant was checked
-    int64_t winsRecovered = 0;     // owed wins a relaunch added back
+    int64_t framesChecked = 0;  // frames after which the coin invariant was checked
+    int64_t winsRecovered = 0;  // owed wins a relaunch added back
     int64_t coinsRecovered = 0;
     int64_t compares = 0;
     int64_t compareTurns = 0;
-    int64_t rewardsGranted = 0;    // by the SDKs
-    int64_t rewardsPaid = 0;       // coins
+    int64_t rewardsGranted = 0;  // by the SDKs
+    int64_t rewardsPaid = 0;     // coins
     int64_t doublings = 0;
     int64_t rewardsUnpaid = 0;
     int64_t bonuses = 0;
@@ -214,16 +222,43 @@ private:
 
 // The buttons the soak presses, found once each time the screens change.
 enum class Btn {
-    Spin, Stop, BetAdd, BetSub, BetMax, AutoPlay, Compare, AddSCore, FreeCoins, PayTable, GameQuit, SoundOff,
-    GetCoins, Close, OK, GO, NO, Slt, Slt01, Slt02, Exit, PlayVornFruit, QUIT, Policy, MoreGame, DownMurrow,
-    DownPollik, Count
+    Spin,
+    Stop,
+    BetAdd,
+    BetSub,
+    BetMax,
+    AutoPlay,
+    Compare,
+    AddSCore,
+    FreeCoins,
+    PayTable,
+    GameQuit,
+    SoundOff,
+    GetCoins,
+    Close,
+    OK,
+    GO,
+    NO,
+    Slt,
+    Slt01,
+    Slt02,
+    Exit,
+    PlayVornFruit,
+    QUIT,
+    Policy,
+    MoreGame,
+    DownMurrow,
+    DownPollik,
+    Count
 };
 constexpr std::array<const char*, static_cast<size_t>(Btn::Count)> kButtonNames = {
-    "BTN_Spin",     "BTN_Stop",     "BTN_BetAdd",   "BTN_BetSub",        "BTN_BetMax",      "BTN_AutoPlay",
-    "BTN_Compare",  "BTN_AddSCore", "BTN_FreeCoins", "BTN_PayTable",     "BTN_GameQuit",    "MyBTN_SoundOff",
-    "Btn_GetCoins", "Btn_Close",    "Btn_OK",       "Btn_GO",            "Btn_NO",          "BTN_Slt",
-    "BTN_Slt01",    "BTN_Slt02",    "BTN_Exit",     "BTN_PlayVornFruit", "BTN_QUIT",        "BTN_Policy",
-    "BTN_MoreGame", "BTN_Down_Murrow", "BTN_Down_Pollik"};
+    "BTN_Spin",      "BTN_Stop",          "BTN_BetAdd",     "BTN_BetSub",
+    "BTN_BetMax",    "BTN_AutoPlay",      "BTN_Compare",    "BTN_AddSCore",
+    "BTN_FreeCoins", "BTN_PayTable",      "BTN_GameQuit",   "MyBTN_SoundOff",
+    "Btn_GetCoins",  "Btn_Close",         "Btn_OK",         "Btn_GO",
+    "Btn_NO",        "BTN_Slt",           "BTN_Slt01",      "BTN_Slt02",
+    "BTN_Exit",      "BTN_PlayVornFruit", "BTN_QUIT",       "BTN_Policy",
+    "BTN_MoreGame",  "BTN_Down_Murrow",   "BTN_Down_Pollik"};
 
 struct CompareWatch {
     bool open = false;
@@ -322,7 +357,9 @@ private:
 // ---------------------------------------------------------------------------
 // Launching
 
-void ResetHolders() { Boot::ResetForNewProcess(); }
+void ResetHolders() {
+    Boot::ResetForNewProcess();
+}
 
 std::string SoakRun::AdSettings(AdNetwork network, bool atLaunch) {
     const bool a = network == AdNetwork::A;
@@ -330,10 +367,14 @@ std::string SoakRun::AdSettings(AdNetwork network, bool atLaunch) {
     auto add = [&settings](const std::string& item) { settings += (settings.empty() ? "" : ",") + item; };
     auto fill = [&]() -> std::string {
         switch (dice_.Weighted({45, 25, 15, a ? 5 : 0})) {
-            case 0: return "always";
-            case 1: return std::to_string(dice_.Between(0.3, 0.95)).substr(0, 4);
-            case 2: return "never";
-            default: return "empty";
+            case 0:
+                return "always";
+            case 1:
+                return std::to_string(dice_.Between(0.3, 0.95)).substr(0, 4);
+            case 2:
+                return "never";
+            default:
+                return "empty";
         }
     };
     auto end = [&]() -> std::string {
@@ -539,7 +580,8 @@ void SoakRun::OnLog(LogLevel level, std::string_view line) {
         ++failedAds_;
     }
     if (line == "Showing interstitial ad." || line == "Showing app open ad." ||
-        line.find("full screen content opened") != std::string_view::npos || line.find("Ad ShowStart") != std::string_view::npos) {
+        line.find("full screen content opened") != std::string_view::npos ||
+        line.find("Ad ShowStart") != std::string_view::npos) {
         ++shownAds_;
     }
     if (std::this_thread::get_id() != mainThread_ || !launched_) return;
@@ -564,11 +606,12 @@ void SoakRun::OnTableFlow(std::string_view from, std::string_view to) {
         if (win < 0) Fail("a spin drew a negative win " + Num(win));
     } else if (from == TableFlow::Roll) {
         if (to == TableFlow::Init ? win >= 1 || l.pendingWin != 0 : win != l.pendingWin) {
-            Fail("the reels stopped on a win of " + Num(win) + " where the spin drew " + Num(l.pendingWin) +
-                 " (" + std::string(from) + "-->" + std::string(to) + ")");
+            Fail("the reels stopped on a win of " + Num(win) + " where the spin drew " + Num(l.pendingWin) + " (" +
+                 std::string(from) + "-->" + std::string(to) + ")");
         }
     } else if (to == TableFlow::Compare) {
-        if (win != l.pendingWin) Fail("the compare game opened with a stake of " + Num(win) + ", the win was " + Num(l.pendingWin));
+        if (win != l.pendingWin)
+            Fail("the compare game opened with a stake of " + Num(win) + ", the win was " + Num(l.pendingWin));
         compare_ = CompareWatch{};
         ++fig_.compares;
     } else if (from == TableFlow::Compare) {
@@ -652,8 +695,8 @@ void SoakRun::SettleRewardFlag(bool isA, bool nowSet, int granted, bool wipedByR
         // The table pays while it stays on show; in the frame it leaves, the
         // new lobby is the one that pays.
         const Screen consumer = atStart == Screen::Table && atEnd == Screen::Table ? Screen::Table
-                                : atEnd == Screen::Lobby                         ? Screen::Lobby
-                                                                                 : Screen::None;
+                                : atEnd == Screen::Lobby                           ? Screen::Lobby
+                                                                                   : Screen::None;
         const std::string_view purpose = Ads::Ads_mode.View();
         const bool pays = (consumer == Screen::Table && (purpose == "Coins" || purpose == "Double_Coins")) ||
                           (consumer == Screen::Lobby && purpose == "Coins");
@@ -693,7 +736,8 @@ void SoakRun::PayReward(Screen consumer) {
         ++fig_.doublings;
     } else {
         ++fig_.rewardsUnpaid;
-        Fail("a doubling reward arrived with no win to double (flow \"" + s + "\"): the player watched an ad for nothing");
+        Fail("a doubling reward arrived with no win to double (flow \"" + s +
+             "\"): the player watched an ad for nothing");
     }
 }
 
@@ -763,8 +807,8 @@ void SoakRun::Check(const char* when) {
     if (table && Cs_PlayTamsel::Play_Pa == TableFlow::AddCoin) {
         const int64_t left = table->NeedAddScore;
         if (left < 0 || left > ledger_.pendingWin || credit + left != expected + ledger_.pendingWin) {
-            Fail(std::string("during the count-up ") + when + ": credit " + Num(credit) + " + still to count " + Num(left) +
-                 " should be " + Num(expected) + " + win " + Num(ledger_.pendingWin));
+            Fail(std::string("during the count-up ") + when + ": credit " + Num(credit) + " + still to count " +
+                 Num(left) + " should be " + Num(expected) + " + win " + Num(ledger_.pendingWin));
             return;
         }
     } else if (credit != expected) {
@@ -817,7 +861,8 @@ void SoakRun::ActOnOverlay() {
     }
     if (pressed) {
         std::lock_guard lock(logMutex_);
-        actions_.push_back("overlay " + o.networkName + " " + o.kind + (o.secondsLeft <= 0 ? " closed at the end" : " cut short"));
+        actions_.push_back("overlay " + o.networkName + " " + o.kind +
+                           (o.secondsLeft <= 0 ? " closed at the end" : " cut short"));
         while (actions_.size() > kRecentActions) actions_.pop_front();
     }
 }
@@ -829,9 +874,15 @@ void SoakRun::ActInLobby(MyLobby* lobby) {
     }
     if (!dice_.Chance(0.5)) return;
     switch (dice_.Weighted({65, 15, 18, 2})) {
-        case 0: Press(Btn::PlayVornFruit); break;
-        case 1: Press(Btn::FreeCoins); break;
-        case 2: Press(Btn::QUIT); break;
+        case 0:
+            Press(Btn::PlayVornFruit);
+            break;
+        case 1:
+            Press(Btn::FreeCoins);
+            break;
+        case 2:
+            Press(Btn::QUIT);
+            break;
         default: {
             static const Btn kPages[] = {Btn::Policy, Btn::MoreGame, Btn::DownMurrow, Btn::DownPollik};
             Press(kPages[dice_.Below(4)]);
@@ -843,10 +894,9 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
     if (!dice_.Chance(0.6)) return;
     // Now and then any button at all: presses outside their states must be ignored.
     if (dice_.Chance(0.01)) {
-        static const Btn kAll[] = {Btn::Spin,    Btn::Stop,     Btn::BetAdd,    Btn::BetSub,
-                                           Btn::BetMax,  Btn::AutoPlay, Btn::Compare,   Btn::AddSCore,
-                                           Btn::FreeCoins, Btn::PayTable, Btn::GameQuit, Btn::SoundOff,
-                                           Btn::GetCoins, Btn::Close};
+        static const Btn kAll[] = {Btn::Spin,     Btn::Stop,     Btn::BetAdd,   Btn::BetSub,    Btn::BetMax,
+                                   Btn::AutoPlay, Btn::Compare,  Btn::AddSCore, Btn::FreeCoins, Btn::PayTable,
+                                   Btn::GameQuit, Btn::SoundOff, Btn::GetCoins, Btn::Close};
         Press(kAll[dice_.Below(static_cast<int>(std::size(kAll)))]);
         return;
     }
@@ -879,14 +929,30 @@ void SoakRun::ActAtTable(Cs_PlayTamsel* table) {
                 // Refused (and asking for a video) when the credit is short.
                 if (Press(Btn::Spin) && Cs_PlayTamsel::Play_Pa == TableFlow::Play) ++fig_.refusedSpins;
                 break;
-            case 1: Press(Btn::BetAdd); break;
-            case 2: Press(Btn::BetSub); break;
-            case 3: Press(Btn::BetMax); break;
-            case 4: Press(Btn::AutoPlay); break;
-            case 5: Press(Btn::FreeCoins); break;
-            case 6: Press(Btn::GameQuit); break;
-            case 7: Press(Btn::PayTable); break;
-            default: Press(Btn::SoundOff); break;
+            case 1:
+                Press(Btn::BetAdd);
+                break;
+            case 2:
+                Press(Btn::BetSub);
+                break;
+            case 3:
+                Press(Btn::BetMax);
+                break;
+            case 4:
+                Press(Btn::AutoPlay);
+                break;
+            case 5:
+                Press(Btn::FreeCoins);
+                break;
+            case 6:
+                Press(Btn::GameQuit);
+                break;
+            case 7:
+                Press(Btn::PayTable);
+                break;
+            default:
+                Press(Btn::SoundOff);
+                break;
         }
     } else if (s == TableFlow::Roll) {
         if (dice_.Chance(0.4)) Press(Btn::Stop);
@@ -944,13 +1010,16 @@ void SoakRun::Fail(const std::string& what) {
 
 void SoakRun::Report() {
     std::lock_guard lock(logMutex_);
-    std::fprintf(stderr, "soak: FAILED after %" PRId64 " spins (seed %" PRIu64 "): %s\n", fig_.spins, seed_, failure_.c_str());
+    std::fprintf(stderr, "soak: FAILED after %" PRId64 " spins (seed %" PRIu64 "): %s\n", fig_.spins, seed_,
+                 failure_.c_str());
     std::fprintf(stderr,
-                 "ledger since the last launch: start %" PRId64 " - bets %" PRId64 " + wins %" PRId64 " + bonuses %" PRId64
-                 " + rewards %" PRId64 " = %" PRId64 "; win still to count %" PRId64 "\n",
+                 "ledger since the last launch: start %" PRId64 " - bets %" PRId64 " + wins %" PRId64
+                 " + bonuses %" PRId64 " + rewards %" PRId64 " = %" PRId64 "; win still to count %" PRId64 "\n",
                  ledger_.start, ledger_.bets, ledger_.wins, ledger_.bonuses, ledger_.rewards, ledger_.Expected(),
                  ledger_.pendingWin);
-    std::fprintf(stderr, "game: table credit %" PRId64 ", shared credit %" PRId64 ", win %" PRId64 ", bet %d, flow \"%s\", purpose \"%s\"\n",
+    std::fprintf(stderr,
+                 "game: table credit %" PRId64 ", shared credit %" PRId64 ", win %" PRId64
+                 ", bet %d, flow \"%s\", purpose \"%s\"\n",
                  Vorn_Data::MyCoins, GsData::MyCoins, Vorn_Data::WinScore, Vorn_Data::TotalBet,
                  Cs_PlayTamsel::Play_Pa.c_str(), Ads::Ads_mode.c_str());
     std::fprintf(stderr, "recent soak actions:\n");
@@ -1020,8 +1089,9 @@ int SoakRun::Run() {
         EndProcess(true);
         // The last balance must be on disk.
         std::unique_ptr<SqlitePreferenceStore> reopened = SqlitePreferenceStore::Open(opt_.dataDir + "/prefs.sqlite");
-        const std::optional<std::string> onDisk =
-            reopened->HasKey("Vorn_Credit") ? std::optional<std::string>(reopened->GetString("Vorn_Credit")) : std::nullopt;
+        const std::optional<std::string> onDisk = reopened->HasKey("Vorn_Credit")
+                                                      ? std::optional<std::string>(reopened->GetString("Vorn_Credit"))
+                                                      : std::nullopt;
         if (onDisk != lastSaved_) {
             Fail("at the end the store holds \"" + onDisk.value_or("<absent>") + "\" but the last save committed \"" +
                  lastSaved_.value_or("<absent>") + "\"");
@@ -1035,12 +1105,11 @@ int SoakRun::Run() {
     }
     std::printf("soak: %" PRId64 " spins, %" PRId64 " relaunches (%" PRId64
                 " of them kills, each leaving exactly what the player owned; %" PRId64 " owed wins added back: %" PRId64
-                " coins), %" PRId64 " compare games (%" PRId64
-                " turns), %" PRId64 " rewards granted: %" PRId64 " paid in coins, %" PRId64 " doublings, %" PRId64
-                " unpaid; %" PRId64 " counter bonuses, %" PRId64 " ads shown, %" PRId64 " ad failures, %" PRId64
-                " ad settings; %" PRId64 " launches nearly broke, %" PRId64 " refills, %" PRId64
-                " refused spins; %" PRId64 " frames, %" PRId64 " of them checked against the store, seed %" PRIu64
-                ": every coin accounted for\n",
+                " coins), %" PRId64 " compare games (%" PRId64 " turns), %" PRId64 " rewards granted: %" PRId64
+                " paid in coins, %" PRId64 " doublings, %" PRId64 " unpaid; %" PRId64 " counter bonuses, %" PRId64
+                " ads shown, %" PRId64 " ad failures, %" PRId64 " ad settings; %" PRId64
+                " launches nearly broke, %" PRId64 " refills, %" PRId64 " refused spins; %" PRId64 " frames, %" PRId64
+                " of them checked against the store, seed %" PRIu64 ": every coin accounted for\n",
                 fig_.spins, fig_.relaunches, fig_.kills, fig_.winsRecovered, fig_.coinsRecovered, fig_.compares,
                 fig_.compareTurns, fig_.rewardsGranted, fig_.rewardsPaid, fig_.doublings, fig_.rewardsUnpaid,
                 fig_.bonuses, fig_.adsShown, fig_.adsFailed, fig_.reconfigurations, fig_.lowCreditLaunches,

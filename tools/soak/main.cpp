@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "backend/AppOptions.h"
-#include "tools/soak/Soak.h"
 #include "platform/Folders.h"
+#include "tools/soak/Soak.h"
 
 namespace {
 

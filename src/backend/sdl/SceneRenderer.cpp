@@ -13,15 +13,21 @@
 
 namespace {
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 enum class HAlign { Left, Center, Right };
 
 HAlign HorizontalOf(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft:
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft:
             return HAlign::Left;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
             return HAlign::Right;
         default:
             return HAlign::Center;
@@ -32,12 +38,18 @@ struct P2 {
     float x, y;
 };
 
-P2 Lerp(P2 a, P2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+P2 Lerp(P2 a, P2 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
-float LerpF(float a, float b, float t) { return a + (b - a) * t; }
+float LerpF(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Corners in quad order: top-left, top-right, bottom-right, bottom-left.
-P2 Bilerp(const P2 q[4], float u, float v) { return Lerp(Lerp(q[0], q[1], u), Lerp(q[3], q[2], u), v); }
+P2 Bilerp(const P2 q[4], float u, float v) {
+    return Lerp(Lerp(q[0], q[1], u), Lerp(q[3], q[2], u), v);
+}
 
 SDL_Color BilerpColor(const SDL_Color c[4], float u, float v) {
     auto ch = [&](auto get) {
@@ -45,8 +57,10 @@ SDL_Color BilerpColor(const SDL_Color c[4], float u, float v) {
         const float bottom = LerpF(get(c[3]), get(c[2]), u);
         return static_cast<uint8_t>(std::lround(std::clamp(LerpF(top, bottom, v), 0.0f, 255.0f)));
     };
-    return {ch([](SDL_Color k) { return static_cast<float>(k.r); }), ch([](SDL_Color k) { return static_cast<float>(k.g); }),
-            ch([](SDL_Color k) { return static_cast<float>(k.b); }), ch([](SDL_Color k) { return static_cast<float>(k.a); })};
+    return {ch([](SDL_Color k) { return static_cast<float>(k.r); }),
+            ch([](SDL_Color k) { return static_cast<float>(k.g); }),
+            ch([](SDL_Color k) { return static_cast<float>(k.b); }),
+            ch([](SDL_Color k) { return static_cast<float>(k.a); })};
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -63,7 +77,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
 }
 
-bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 }  // namespace
 
@@ -135,7 +151,9 @@ void SceneRenderer::SetClip(const SDL_Rect* clip) {
     }
 }
 
-void SceneRenderer::DrawAdOverlays() { AdOverlayView::Draw(*this); }
+void SceneRenderer::DrawAdOverlays() {
+    AdOverlayView::Draw(*this);
+}
 
 void SceneRenderer::DrawObject(GameObject& obj, const SDL_Rect* clip) {
     if (!obj.activeSelf() || obj.IsDestroyed()) return;
@@ -337,8 +355,7 @@ void SceneRenderer::DrawText(GameObject& obj, Text& text) {
 
         const bool uniform = SameColor(verts[0].color, verts[1].color) && SameColor(verts[0].color, verts[2].color) &&
                              SameColor(verts[0].color, verts[3].color);
-        const bool upright = verts[0].position.y == verts[1].position.y &&
-                             verts[3].position.y == verts[2].position.y &&
+        const bool upright = verts[0].position.y == verts[1].position.y && verts[3].position.y == verts[2].position.y &&
                              verts[0].position.x == verts[3].position.x && verts[1].position.x == verts[2].position.x;
         if (uniform && upright) {
             const SDL_FRect dst{verts[0].position.x, verts[0].position.y, verts[1].position.x - verts[0].position.x,

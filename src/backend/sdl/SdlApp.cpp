@@ -81,16 +81,30 @@ void NoDisplay(const std::string& why) {
 const char* ShortcutKey(const SDL_Keysym& key) {
     if (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return nullptr;
     switch (key.sym) {
-        case SDLK_SPACE: return "Space";
-        case SDLK_UP: case SDLK_KP_8: return "Up";
-        case SDLK_DOWN: case SDLK_KP_2: return "Down";
-        case SDLK_m: return "M";
-        case SDLK_a: return "A";
-        case SDLK_p: return "P";
-        case SDLK_s: return "S";
-        case SDLK_RETURN: case SDLK_KP_ENTER: return "Enter";
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return "Escape";
-        default: return nullptr;
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_UP:
+        case SDLK_KP_8:
+            return "Up";
+        case SDLK_DOWN:
+        case SDLK_KP_2:
+            return "Down";
+        case SDLK_m:
+            return "M";
+        case SDLK_a:
+            return "A";
+        case SDLK_p:
+            return "P";
+        case SDLK_s:
+            return "S";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "Enter";
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return "Escape";
+        default:
+            return nullptr;
     }
 }
 
@@ -393,18 +407,21 @@ void App::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                Push(FrontEndEvent::Type::PointerDown, WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Push(FrontEndEvent::Type::PointerDown,
+                     WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                Push(FrontEndEvent::Type::PointerUp, WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                Push(FrontEndEvent::Type::PointerUp,
+                     WindowToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             // One finger at a time, as the UI has one pressed button.
             int ww = 1, wh = 1;
             SDL_GetWindowSize(window_, &ww, &wh);
-            const Vector2 p = WindowToLogical(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+            const Vector2 p =
+                WindowToLogical(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
             if (e.type == SDL_FINGERDOWN && !fingerDown_) {
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;

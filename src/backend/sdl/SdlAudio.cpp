@@ -15,7 +15,9 @@ namespace {
 constexpr int kChannels = 32;
 }
 
-SdlAudio::~SdlAudio() { Close(); }
+SdlAudio::~SdlAudio() {
+    Close();
+}
 
 bool SdlAudio::Open() {
     if (open_) return true;

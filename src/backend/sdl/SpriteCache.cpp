@@ -94,7 +94,8 @@ SDL_Surface* RenderHandle(RsvgHandle* handle, double iw, double ih, int w, int h
 
 bool IsOpaque(const SDL_Surface* s) {
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             if ((row[x] >> 24) != 255) return false;
         }
@@ -133,7 +134,9 @@ SpriteCache::~SpriteCache() {
     }
 }
 
-std::string SpriteCache::PathOf(const Sprite* sprite) const { return assetDir_ + "/" + sprite->name() + ".svg"; }
+std::string SpriteCache::PathOf(const Sprite* sprite) const {
+    return assetDir_ + "/" + sprite->name() + ".svg";
+}
 
 size_t SpriteCache::TextureCount() const {
     size_t n = 0;

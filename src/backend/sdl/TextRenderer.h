@@ -14,7 +14,7 @@
 
 struct FontMatch {
     std::string file;
-    int index = 0;          // face within a collection (.ttc)
+    int index = 0;  // face within a collection (.ttc)
     std::string family;
     bool coversTraditionalChinese = false;
 };

@@ -28,7 +28,5 @@ struct Viewport {
 
     float PixelX(float lx) const { return x0 + lx * scale; }
     float PixelY(float ly) const { return y0 + (kLogicalHeight - ly) * scale; }
-    Vector2 ToLogical(float px, float py) const {
-        return {(px - x0) / scale, kLogicalHeight - (py - y0) / scale};
-    }
+    Vector2 ToLogical(float px, float py) const { return {(px - x0) / scale, kLogicalHeight - (py - y0) / scale}; }
 };

@@ -69,7 +69,9 @@ std::string WindowState::Format() const {
     return out.str();
 }
 
-std::string WindowState::PathIn(const std::string& configDir) { return configDir + "/window.conf"; }
+std::string WindowState::PathIn(const std::string& configDir) {
+    return configDir + "/window.conf";
+}
 
 WindowState WindowState::Load(const std::string& configDir) {
     if (configDir.empty()) return {};

@@ -23,8 +23,7 @@ constexpr int64_t kPaidMicros = 1200;
 constexpr const char* kCurrency = "USD";
 
 bool IsBlank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(),
-                       [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 std::string ResponseIdFor(const char* kind) {
@@ -80,8 +79,12 @@ void LoadFullScreen(const char* kind, const std::string& unitId, const AdRequest
 
 // ---- Initialisation, executor, app state ----
 
-void MobileAds::SetiOSAppPauseOnBackground(bool pause) { g_pauseOnBackground.store(pause); }
-bool MobileAds::IOSAppPauseOnBackground() { return g_pauseOnBackground.load(); }
+void MobileAds::SetiOSAppPauseOnBackground(bool pause) {
+    g_pauseOnBackground.store(pause);
+}
+bool MobileAds::IOSAppPauseOnBackground() {
+    return g_pauseOnBackground.load();
+}
 
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> completion) {
     Runtime& rt = Runtime::Get();
@@ -144,16 +147,16 @@ std::string ResponseInfo::ToString() const {
 // ---- Banner ----
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : unitId_(std::move(adUnitId)), size_(size), position_(position),
-      slot_(Runtime::Get().AddBanner(unitId_)) {}
+    : unitId_(std::move(adUnitId)), size_(size), position_(position), slot_(Runtime::Get().AddBanner(unitId_)) {}
 
-BannerView::~BannerView() { Runtime::Get().RemoveBanner(slot_); }
+BannerView::~BannerView() {
+    Runtime::Get().RemoveBanner(slot_);
+}
 
 void BannerView::LoadAd(const AdRequest& request) {
     if (destroyed_.load()) return;
     Runtime& rt = Runtime::Get();
-    rt.Record(AdSdkRecord{AdNetwork::A, "load", AdKindNames::Banner, unitId_, request.Keywords(),
-                          false});
+    rt.Record(AdSdkRecord{AdNetwork::A, "load", AdKindNames::Banner, unitId_, request.Keywords(), false});
     std::weak_ptr<BannerView> weak = weak_from_this();
     rt.SetBannerHooks(
         slot_,
@@ -198,14 +201,16 @@ void BannerView::Destroy() {
 
 // ---- Full-screen kinds ----
 
-FullScreenAd::FullScreenAd(std::string kind, std::string label, std::string unitId,
-                           ResponseInfo info)
-    : kind_(std::move(kind)), label_(std::move(label)), unitId_(std::move(unitId)),
-      info_(std::move(info)) {}
+FullScreenAd::FullScreenAd(std::string kind, std::string label, std::string unitId, ResponseInfo info)
+    : kind_(std::move(kind)), label_(std::move(label)), unitId_(std::move(unitId)), info_(std::move(info)) {}
 
-bool FullScreenAd::CanShowAd() const { return !shown_.load() && !destroyed_.load(); }
+bool FullScreenAd::CanShowAd() const {
+    return !shown_.load() && !destroyed_.load();
+}
 
-void FullScreenAd::Destroy() { destroyed_.store(true); }
+void FullScreenAd::Destroy() {
+    destroyed_.store(true);
+}
 
 void FullScreenAd::StartShow(std::function<void()> onReward) {
     Runtime& rt = Runtime::Get();
@@ -219,9 +224,7 @@ void FullScreenAd::StartShow(std::function<void()> onReward) {
         refusal = "The ad has already been shown.";
     }
     if (refusal) {
-        rt.Schedule(0, [self, refusal] {
-            self->OnAdFullScreenContentFailed.Invoke(AdError(kInternalError, refusal));
-        });
+        rt.Schedule(0, [self, refusal] { self->OnAdFullScreenContentFailed.Invoke(AdError(kInternalError, refusal)); });
         return;
     }
 
@@ -244,23 +247,24 @@ void FullScreenAd::StartShow(std::function<void()> onReward) {
 InterstitialAd::InterstitialAd(std::string unitId, ResponseInfo info)
     : FullScreenAd(AdKindNames::Interstitial, "Interstitial", std::move(unitId), std::move(info)) {}
 
-void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& request,
-                          LoadCallback callback) {
-    LoadFullScreen<InterstitialAd>(AdKindNames::Interstitial, adUnitId, request,
-                                   std::move(callback));
+void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
+    LoadFullScreen<InterstitialAd>(AdKindNames::Interstitial, adUnitId, request, std::move(callback));
 }
 
-void InterstitialAd::Show() { StartShow(nullptr); }
+void InterstitialAd::Show() {
+    StartShow(nullptr);
+}
 
 RewardedAd::RewardedAd(std::string unitId, ResponseInfo info)
     : FullScreenAd(AdKindNames::Rewarded, "Rewarded", std::move(unitId), std::move(info)) {}
 
-void RewardedAd::Load(const std::string& adUnitId, const AdRequest& request,
-                      LoadCallback callback) {
+void RewardedAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
     LoadFullScreen<RewardedAd>(AdKindNames::Rewarded, adUnitId, request, std::move(callback));
 }
 
-Reward RewardedAd::GetRewardItem() const { return Reward{"coins", 10.0}; }
+Reward RewardedAd::GetRewardItem() const {
+    return Reward{"coins", 10.0};
+}
 
 void RewardedAd::Show(std::function<void(const Reward&)> userRewardEarnedCallback) {
     auto self = std::static_pointer_cast<RewardedAd>(shared_from_this());
@@ -272,16 +276,15 @@ void RewardedAd::Show(std::function<void(const Reward&)> userRewardEarnedCallbac
 }
 
 RewardedInterstitialAd::RewardedInterstitialAd(std::string unitId, ResponseInfo info)
-    : FullScreenAd(AdKindNames::RewardedInterstitial, "Rewarded interstitial", std::move(unitId),
-                   std::move(info)) {}
+    : FullScreenAd(AdKindNames::RewardedInterstitial, "Rewarded interstitial", std::move(unitId), std::move(info)) {}
 
-void RewardedInterstitialAd::Load(const std::string& adUnitId, const AdRequest& request,
-                                  LoadCallback callback) {
-    LoadFullScreen<RewardedInterstitialAd>(AdKindNames::RewardedInterstitial, adUnitId, request,
-                                           std::move(callback));
+void RewardedInterstitialAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
+    LoadFullScreen<RewardedInterstitialAd>(AdKindNames::RewardedInterstitial, adUnitId, request, std::move(callback));
 }
 
-Reward RewardedInterstitialAd::GetRewardItem() const { return Reward{"coins", 5.0}; }
+Reward RewardedInterstitialAd::GetRewardItem() const {
+    return Reward{"coins", 5.0};
+}
 
 void RewardedInterstitialAd::Show(std::function<void(const Reward&)> userRewardEarnedCallback) {
     auto self = std::static_pointer_cast<RewardedInterstitialAd>(shared_from_this());
@@ -293,11 +296,13 @@ void RewardedInterstitialAd::Show(std::function<void(const Reward&)> userRewardE
 AppOpenAd::AppOpenAd(std::string unitId, ResponseInfo info)
     : FullScreenAd(AdKindNames::AppOpen, "App open", std::move(unitId), std::move(info)) {}
 
-void AppOpenAd::Load(const std::string& adUnitId, ScreenOrientation /*orientation*/,
-                     const AdRequest& request, LoadCallback callback) {
+void AppOpenAd::Load(const std::string& adUnitId, ScreenOrientation /*orientation*/, const AdRequest& request,
+                     LoadCallback callback) {
     LoadFullScreen<AppOpenAd>(AdKindNames::AppOpen, adUnitId, request, std::move(callback));
 }
 
-void AppOpenAd::Show() { StartShow(nullptr); }
+void AppOpenAd::Show() {
+    StartShow(nullptr);
+}
 
 }  // namespace AdSdkA

@@ -216,8 +216,7 @@ public:
 
 class RewardedInterstitialAd : public FullScreenAd {
 public:
-    using LoadCallback =
-        std::function<void(std::shared_ptr<RewardedInterstitialAd>, const LoadAdError*)>;
+    using LoadCallback = std::function<void(std::shared_ptr<RewardedInterstitialAd>, const LoadAdError*)>;
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback);
     void Show(std::function<void(const Reward&)> userRewardEarnedCallback);
     Reward GetRewardItem() const;
@@ -228,8 +227,8 @@ public:
 class AppOpenAd : public FullScreenAd {
 public:
     using LoadCallback = std::function<void(std::shared_ptr<AppOpenAd>, const LoadAdError*)>;
-    static void Load(const std::string& adUnitId, ScreenOrientation orientation,
-                     const AdRequest& request, LoadCallback callback);
+    static void Load(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
+                     LoadCallback callback);
     void Show();
 
     AppOpenAd(std::string unitId, ResponseInfo info);

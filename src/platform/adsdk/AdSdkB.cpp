@@ -18,42 +18,60 @@ using AdSdk::ShowOutcome;
 
 const char* ToString(InitializationError error) {
     switch (error) {
-        case InitializationError::InternalError: return "INTERNAL_ERROR";
-        case InitializationError::InvalidArgument: return "INVALID_ARGUMENT";
-        case InitializationError::AdBlockerDetected: return "AD_BLOCKER_DETECTED";
+        case InitializationError::InternalError:
+            return "INTERNAL_ERROR";
+        case InitializationError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case InitializationError::AdBlockerDetected:
+            return "AD_BLOCKER_DETECTED";
     }
     return "UNKNOWN";
 }
 
 const char* ToString(LoadError error) {
     switch (error) {
-        case LoadError::InitializeFailed: return "INITIALIZE_FAILED";
-        case LoadError::InternalError: return "INTERNAL_ERROR";
-        case LoadError::InvalidArgument: return "INVALID_ARGUMENT";
-        case LoadError::NoFill: return "NO_FILL";
-        case LoadError::Timeout: return "TIMEOUT";
+        case LoadError::InitializeFailed:
+            return "INITIALIZE_FAILED";
+        case LoadError::InternalError:
+            return "INTERNAL_ERROR";
+        case LoadError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case LoadError::NoFill:
+            return "NO_FILL";
+        case LoadError::Timeout:
+            return "TIMEOUT";
     }
     return "UNKNOWN";
 }
 
 const char* ToString(ShowError error) {
     switch (error) {
-        case ShowError::NotInitialized: return "NOT_INITIALIZED";
-        case ShowError::NotReady: return "NOT_READY";
-        case ShowError::VideoPlayerError: return "VIDEO_PLAYER_ERROR";
-        case ShowError::InvalidArgument: return "INVALID_ARGUMENT";
-        case ShowError::NoConnection: return "NO_CONNECTION";
-        case ShowError::AlreadyShowing: return "ALREADY_SHOWING";
-        case ShowError::InternalError: return "INTERNAL_ERROR";
+        case ShowError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case ShowError::NotReady:
+            return "NOT_READY";
+        case ShowError::VideoPlayerError:
+            return "VIDEO_PLAYER_ERROR";
+        case ShowError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case ShowError::NoConnection:
+            return "NO_CONNECTION";
+        case ShowError::AlreadyShowing:
+            return "ALREADY_SHOWING";
+        case ShowError::InternalError:
+            return "INTERNAL_ERROR";
     }
     return "UNKNOWN";
 }
 
 const char* ToString(ShowCompletionState state) {
     switch (state) {
-        case ShowCompletionState::Skipped: return "SKIPPED";
-        case ShowCompletionState::Completed: return "COMPLETED";
-        case ShowCompletionState::Unknown: return "UNKNOWN";
+        case ShowCompletionState::Skipped:
+            return "SKIPPED";
+        case ShowCompletionState::Completed:
+            return "COMPLETED";
+        case ShowCompletionState::Unknown:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }
@@ -81,14 +99,12 @@ private:
 };
 
 bool ValidGameId(const std::string& id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(),
-                                      [](unsigned char c) { return c >= '0' && c <= '9'; });
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
 
-void Advertisement::Initialize(const std::string& gameId, bool testMode,
-                               IInitializationListener* listener) {
+void Advertisement::Initialize(const std::string& gameId, bool testMode, IInitializationListener* listener) {
     Runtime& rt = Runtime::Get();
     rt.Record(AdSdkRecord{AdNetwork::B, "init", "", gameId, {}, testMode});
     const AdNetworkSim cfg = rt.Config(AdNetwork::B);
@@ -97,8 +113,7 @@ void Advertisement::Initialize(const std::string& gameId, bool testMode,
         rt.SetInitState(AdNetwork::B, InitState::Failed);
         rt.Schedule(0, [target, gameId] {
             target.Call([&](IInitializationListener& l) {
-                l.OnInitializationFailed(InitializationError::InvalidArgument,
-                                         "Invalid game id '" + gameId + "'.");
+                l.OnInitializationFailed(InitializationError::InvalidArgument, "Invalid game id '" + gameId + "'.");
             });
         });
         return;
@@ -116,8 +131,7 @@ void Advertisement::Initialize(const std::string& gameId, bool testMode,
         } else {
             rt.SetInitState(AdNetwork::B, InitState::Failed);
             target.Call([](IInitializationListener& l) {
-                l.OnInitializationFailed(InitializationError::InternalError,
-                                         "Initialisation failed.");
+                l.OnInitializationFailed(InitializationError::InternalError, "Initialisation failed.");
             });
         }
     });
@@ -174,9 +188,7 @@ void Advertisement::Show(const std::string& placementId, IShowListener* listener
         }
         AdSdk::ShowPlan plan{AdNetwork::B, placementId, placementId, sim};
         AdSdk::ShowHooks hooks;
-        hooks.opened = [target, placementId] {
-            target.Call([&](IShowListener& l) { l.OnShowStart(placementId); });
-        };
+        hooks.opened = [target, placementId] { target.Call([&](IShowListener& l) { l.OnShowStart(placementId); }); };
         hooks.finished = [target, placementId](ShowOutcome outcome) {
             ShowCompletionState state = ShowCompletionState::Unknown;
             if (outcome == ShowOutcome::Completed) state = ShowCompletionState::Completed;
@@ -185,19 +197,18 @@ void Advertisement::Show(const std::string& placementId, IShowListener* listener
             }
             target.Call([&](IShowListener& l) { l.OnShowComplete(placementId, state); });
         };
-        hooks.clicked = [target, placementId] {
-            target.Call([&](IShowListener& l) { l.OnShowClick(placementId); });
-        };
+        hooks.clicked = [target, placementId] { target.Call([&](IShowListener& l) { l.OnShowClick(placementId); }); };
         hooks.failed = [target, placementId](ShowFailure failure, const std::string& message) {
-            const ShowError error = failure == ShowFailure::AlreadyShowing
-                                        ? ShowError::AlreadyShowing
-                                        : ShowError::VideoPlayerError;
+            const ShowError error =
+                failure == ShowFailure::AlreadyShowing ? ShowError::AlreadyShowing : ShowError::VideoPlayerError;
             target.Call([&](IShowListener& l) { l.OnShowFailure(placementId, error, message); });
         };
         rt.BeginShow(std::move(plan), std::move(hooks));
     });
 }
 
-void Advertisement::RemoveListener(const void* object) { Runtime::Get().ForgetListener(object); }
+void Advertisement::RemoveListener(const void* object) {
+    Runtime::Get().ForgetListener(object);
+}
 
 }  // namespace AdSdkB

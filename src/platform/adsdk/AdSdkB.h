@@ -37,15 +37,13 @@ class ILoadListener {
 public:
     virtual ~ILoadListener() = default;
     virtual void OnAdLoaded(const std::string& placementId) = 0;
-    virtual void OnAdFailedToLoad(const std::string& placementId, LoadError error,
-                                  const std::string& message) = 0;
+    virtual void OnAdFailedToLoad(const std::string& placementId, LoadError error, const std::string& message) = 0;
 };
 
 class IShowListener {
 public:
     virtual ~IShowListener() = default;
-    virtual void OnShowFailure(const std::string& placementId, ShowError error,
-                               const std::string& message) = 0;
+    virtual void OnShowFailure(const std::string& placementId, ShowError error, const std::string& message) = 0;
     virtual void OnShowStart(const std::string& placementId) = 0;
     virtual void OnShowClick(const std::string& placementId) = 0;
     virtual void OnShowComplete(const std::string& placementId, ShowCompletionState state) = 0;
@@ -53,8 +51,7 @@ public:
 
 class Advertisement {
 public:
-    static void Initialize(const std::string& gameId, bool testMode,
-                           IInitializationListener* listener);
+    static void Initialize(const std::string& gameId, bool testMode, IInitializationListener* listener);
     static bool IsInitialized();
     static void Load(const std::string& placementId, ILoadListener* listener);
     static void Show(const std::string& placementId, IShowListener* listener);

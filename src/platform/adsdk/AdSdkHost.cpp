@@ -1,6 +1,8 @@
 // The SDK thread, its timed events and the shared state of the two simulated
 // SDKs. One mutex guards everything here; callbacks never run with it held, so
 // they may call back into the SDKs freely.
+#include "platform/adsdk/AdSdkHost.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/adsdk/AdSdkA.h"
-#include "platform/adsdk/AdSdkHost.h"
 #include "platform/adsdk/AdSdkRuntime.h"
 
 namespace AdSdk {
@@ -23,7 +24,9 @@ int64_t ToMicros(double seconds) {
     return static_cast<int64_t>(std::llround(std::min(seconds, kMaxAdvanceSeconds * 24) * 1e6));
 }
 
-int Index(AdNetwork n) { return n == AdNetwork::A ? 0 : 1; }
+int Index(AdNetwork n) {
+    return n == AdNetwork::A ? 0 : 1;
+}
 
 thread_local bool t_onSdkThread = false;
 // A page has no threads: there the SDK's turn runs inside Advance.
@@ -41,7 +44,9 @@ Runtime& Runtime::Get() {
     return runtime;
 }
 
-Runtime::~Runtime() { StopWorker(); }
+Runtime::~Runtime() {
+    StopWorker();
+}
 
 void Runtime::StopWorker() {
     {
@@ -53,7 +58,9 @@ void Runtime::StopWorker() {
     if (worker_.joinable()) worker_.join();
 }
 
-bool Runtime::OnSdkThread() const { return t_onSdkThread; }
+bool Runtime::OnSdkThread() const {
+    return t_onSdkThread;
+}
 
 int64_t Runtime::NowMicros() {
     std::lock_guard lock(mutex_);
@@ -94,9 +101,12 @@ void Runtime::SetConfig(AdNetwork network, const AdNetworkSim& sim) {
 
 FillResult Runtime::DrawFill(const AdKindSim& sim) {
     switch (sim.fill) {
-        case AdFill::Always: return FillResult::Filled;
-        case AdFill::Never: return FillResult::NoFill;
-        case AdFill::Empty: return FillResult::Empty;
+        case AdFill::Always:
+            return FillResult::Filled;
+        case AdFill::Never:
+            return FillResult::NoFill;
+        case AdFill::Empty:
+            return FillResult::Empty;
         case AdFill::Probability: {
             const int threshold = static_cast<int>(std::llround(sim.fillProbability * 1000000.0));
             return Random::Range(0, 1000000) < threshold ? FillResult::Filled : FillResult::NoFill;
@@ -168,8 +178,7 @@ void Runtime::OpenShow(const std::shared_ptr<Session>& s) {
         if (active_) {
             lock.unlock();
             if (s->hooks.failed) {
-                s->hooks.failed(ShowFailure::AlreadyShowing,
-                                "Another full-screen ad is already showing.");
+                s->hooks.failed(ShowFailure::AlreadyShowing, "Another full-screen ad is already showing.");
             }
             return;
         }
@@ -184,8 +193,7 @@ void Runtime::OpenShow(const std::shared_ptr<Session>& s) {
                 ScheduleAtLocked(end, [this, id] { EndIfActive(id, true, ShowOutcome::Completed); });
                 break;
             case AdShowEnd::Skipped: {
-                const int64_t at =
-                    sim.skip ? std::min(end, s->startUs + ToMicros(*sim.skip)) : end;
+                const int64_t at = sim.skip ? std::min(end, s->startUs + ToMicros(*sim.skip)) : end;
                 ScheduleAtLocked(at, [this, id] { EndIfActive(id, false, ShowOutcome::Skipped); });
                 break;
             }
@@ -235,8 +243,7 @@ void Runtime::RewardIfActive(uint64_t id) {
 
 bool Runtime::CanSkipLocked(const Session& s) const {
     const int64_t elapsed = nowUs_ - s.startUs;
-    return s.plan.sim.skip && elapsed >= ToMicros(*s.plan.sim.skip) && elapsed < s.lengthUs &&
-           !s.rewardEarned;
+    return s.plan.sim.skip && elapsed >= ToMicros(*s.plan.sim.skip) && elapsed < s.lengthUs && !s.rewardEarned;
 }
 
 AdOverlay Runtime::Overlay() {
@@ -540,8 +547,12 @@ void Runtime::Reset() {
 
 using AdSdk::Runtime;
 
-void AdSdkHost::Advance(double realSeconds) { Runtime::Get().Advance(realSeconds); }
-void AdSdkHost::RunMainThreadActions() { Runtime::Get().RunMain(); }
+void AdSdkHost::Advance(double realSeconds) {
+    Runtime::Get().Advance(realSeconds);
+}
+void AdSdkHost::RunMainThreadActions() {
+    Runtime::Get().RunMain();
+}
 void AdSdkHost::AttachToEngine() {
     Engine::Instance().AddFrameHook([](float realDt) {
         Advance(realDt);
@@ -550,26 +561,39 @@ void AdSdkHost::AttachToEngine() {
     Engine::Instance().SetPauseQuery([] { return FullScreenShowing(); });
 }
 
-void AdSdkHost::Reset() { Runtime::Get().Reset(); }
+void AdSdkHost::Reset() {
+    Runtime::Get().Reset();
+}
 void AdSdkHost::SetSdkOnMainLoop(bool onMainLoop) {
     Runtime::Get().Reset();
     AdSdk::g_onMainLoop = onMainLoop;
 }
-AdOverlay AdSdkHost::Overlay() { return Runtime::Get().Overlay(); }
-bool AdSdkHost::FullScreenShowing() { return Runtime::Get().FullScreenShowing(); }
-AdBanner AdSdkHost::BannerShown() { return Runtime::Get().BannerShown(); }
-bool AdSdkHost::PressClose() { return Runtime::Get().PressClose(); }
-bool AdSdkHost::PressSkip() { return Runtime::Get().PressSkip(); }
-bool AdSdkHost::PressAd() { return Runtime::Get().PressAd(); }
-bool AdSdkHost::PressBanner() { return Runtime::Get().PressBanner(); }
+AdOverlay AdSdkHost::Overlay() {
+    return Runtime::Get().Overlay();
+}
+bool AdSdkHost::FullScreenShowing() {
+    return Runtime::Get().FullScreenShowing();
+}
+AdBanner AdSdkHost::BannerShown() {
+    return Runtime::Get().BannerShown();
+}
+bool AdSdkHost::PressClose() {
+    return Runtime::Get().PressClose();
+}
+bool AdSdkHost::PressSkip() {
+    return Runtime::Get().PressSkip();
+}
+bool AdSdkHost::PressAd() {
+    return Runtime::Get().PressAd();
+}
+bool AdSdkHost::PressBanner() {
+    return Runtime::Get().PressBanner();
+}
 
 void AdSdkHost::SetAppForeground(bool foreground) {
     if (!Runtime::Get().SetForeground(foreground)) return;
-    const auto state =
-        foreground ? AdSdkA::AppState::Foreground : AdSdkA::AppState::Background;
-    Runtime::Get().Schedule(0, [state] {
-        AdSdkA::AppStateEventNotifier::AppStateChanged.Invoke(state);
-    });
+    const auto state = foreground ? AdSdkA::AppState::Foreground : AdSdkA::AppState::Background;
+    Runtime::Get().Schedule(0, [state] { AdSdkA::AppStateEventNotifier::AppStateChanged.Invoke(state); });
 }
 
 bool AdSdkHost::Configure(AdNetwork network, std::string_view text, std::string* error) {
@@ -583,7 +607,9 @@ void AdSdkHost::SetConfig(AdNetwork network, const AdNetworkSim& sim) {
     Runtime::Get().SetConfig(network, sim);
 }
 
-AdNetworkSim AdSdkHost::Config(AdNetwork network) { return Runtime::Get().Config(network); }
+AdNetworkSim AdSdkHost::Config(AdNetwork network) {
+    return Runtime::Get().Config(network);
+}
 
 namespace {
 constexpr std::string_view kFlagA = "--ads-a=";
@@ -601,6 +627,12 @@ bool AdSdkHost::ApplyFlag(std::string_view arg, std::string* error) {
     return false;
 }
 
-double AdSdkHost::Now() { return static_cast<double>(Runtime::Get().NowMicros()) / 1e6; }
-std::vector<AdSdkRecord> AdSdkHost::Records() { return Runtime::Get().Records(); }
-void AdSdkHost::ClearRecords() { Runtime::Get().ClearRecords(); }
+double AdSdkHost::Now() {
+    return static_cast<double>(Runtime::Get().NowMicros()) / 1e6;
+}
+std::vector<AdSdkRecord> AdSdkHost::Records() {
+    return Runtime::Get().Records();
+}
+void AdSdkHost::ClearRecords() {
+    Runtime::Get().ClearRecords();
+}

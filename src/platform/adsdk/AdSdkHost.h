@@ -23,8 +23,8 @@ struct AdOverlay {
     std::string networkName;  // "Network A" / "Network B"
     std::string kind;         // "Interstitial", "Rewarded", ... or network B's placement id
     std::string unitId;
-    double secondsLeft = 0;    // countdown; 0 once the ad has run its length
-    bool canClose = false;     // closing before the end of a rewarded ad pays nothing
+    double secondsLeft = 0;  // countdown; 0 once the ad has run its length
+    bool canClose = false;   // closing before the end of a rewarded ad pays nothing
     bool canSkip = false;
     bool rewardEarned = false;
 };

@@ -29,7 +29,7 @@ enum class ShowFailure { OpenFailed, AlreadyShowing };
 
 struct ShowPlan {
     AdNetwork network = AdNetwork::A;
-    std::string kind;    // overlay label
+    std::string kind;  // overlay label
     std::string unitId;
     AdKindSim sim;
 };
@@ -37,7 +37,7 @@ struct ShowPlan {
 // Callbacks of one show, all run on the SDK thread.
 struct ShowHooks {
     std::function<void()> opened;
-    std::function<void()> reward;                      // rewarded kinds only
+    std::function<void()> reward;  // rewarded kinds only
     std::function<void(ShowOutcome)> finished;
     std::function<void()> clicked;
     std::function<void(ShowFailure, const std::string&)> failed;
@@ -114,9 +114,7 @@ private:
         std::function<void()> fn;
     };
     struct Later {
-        bool operator()(const Task& a, const Task& b) const {
-            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-        }
+        bool operator()(const Task& a, const Task& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
     };
     struct Session {
         uint64_t id = 0;

@@ -14,32 +14,46 @@ const char* AdNetworkName(AdNetwork network) {
 
 const char* ToString(AdFill fill) {
     switch (fill) {
-        case AdFill::Always: return "always";
-        case AdFill::Never: return "never";
-        case AdFill::Empty: return "empty";
-        case AdFill::Probability: return "probability";
+        case AdFill::Always:
+            return "always";
+        case AdFill::Never:
+            return "never";
+        case AdFill::Empty:
+            return "empty";
+        case AdFill::Probability:
+            return "probability";
     }
     return "?";
 }
 
 const char* ToString(AdShowEnd end) {
     switch (end) {
-        case AdShowEnd::Completed: return "completed";
-        case AdShowEnd::Skipped: return "skipped";
-        case AdShowEnd::Closed: return "closed";
-        case AdShowEnd::Unknown: return "unknown";
-        case AdShowEnd::Failed: return "failed";
-        case AdShowEnd::Never: return "never";
-        case AdShowEnd::Player: return "player";
+        case AdShowEnd::Completed:
+            return "completed";
+        case AdShowEnd::Skipped:
+            return "skipped";
+        case AdShowEnd::Closed:
+            return "closed";
+        case AdShowEnd::Unknown:
+            return "unknown";
+        case AdShowEnd::Failed:
+            return "failed";
+        case AdShowEnd::Never:
+            return "never";
+        case AdShowEnd::Player:
+            return "player";
     }
     return "?";
 }
 
 const char* ToString(AdInit init) {
     switch (init) {
-        case AdInit::Ok: return "ok";
-        case AdInit::Fail: return "fail";
-        case AdInit::Never: return "never";
+        case AdInit::Ok:
+            return "ok";
+        case AdInit::Fail:
+            return "fail";
+        case AdInit::Never:
+            return "never";
     }
     return "?";
 }
@@ -78,16 +92,14 @@ bool ParseSeconds(std::string_view v, double& out) {
 }
 
 bool IsKindOfA(std::string_view k) {
-    return k == AdKindNames::Banner || k == AdKindNames::Interstitial ||
-           k == AdKindNames::Rewarded || k == AdKindNames::RewardedInterstitial ||
-           k == AdKindNames::AppOpen;
+    return k == AdKindNames::Banner || k == AdKindNames::Interstitial || k == AdKindNames::Rewarded ||
+           k == AdKindNames::RewardedInterstitial || k == AdKindNames::AppOpen;
 }
 
 bool IsPlacementId(std::string_view k) {
     if (k.empty()) return false;
     for (char c : k) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -105,8 +117,8 @@ std::string ApplyKindKey(std::string_view key, std::string_view value, AdKindPat
         } else {
             double d = 0;
             if (!ParseSeconds(value, d) || d > 1.0) {
-                return "fill must be always, never, empty or a probability from 0 to 1, not '" +
-                       std::string(value) + "'";
+                return "fill must be always, never, empty or a probability from 0 to 1, not '" + std::string(value) +
+                       "'";
             }
             p.fill = AdFill::Probability;
             p.fillProbability = d;
@@ -116,8 +128,7 @@ std::string ApplyKindKey(std::string_view key, std::string_view value, AdKindPat
     if (key == "latency" || key == "show") {
         double d = 0;
         if (!ParseSeconds(value, d)) {
-            return std::string(key) + " must be seconds from 0 to 86400, not '" +
-                   std::string(value) + "'";
+            return std::string(key) + " must be seconds from 0 to 86400, not '" + std::string(value) + "'";
         }
         (key == "latency" ? p.latency : p.show) = d;
         return {};
@@ -135,9 +146,8 @@ std::string ApplyKindKey(std::string_view key, std::string_view value, AdKindPat
         return {};
     }
     if (key == "end") {
-        static constexpr AdShowEnd kEnds[] = {AdShowEnd::Completed, AdShowEnd::Skipped,
-                                              AdShowEnd::Closed,    AdShowEnd::Unknown,
-                                              AdShowEnd::Failed,    AdShowEnd::Never,
+        static constexpr AdShowEnd kEnds[] = {AdShowEnd::Completed, AdShowEnd::Skipped, AdShowEnd::Closed,
+                                              AdShowEnd::Unknown,   AdShowEnd::Failed,  AdShowEnd::Never,
                                               AdShowEnd::Player};
         for (AdShowEnd e : kEnds) {
             if (value == ToString(e)) {
@@ -145,17 +155,15 @@ std::string ApplyKindKey(std::string_view key, std::string_view value, AdKindPat
                 return {};
             }
         }
-        return "end must be completed, skipped, closed, unknown, failed, never or player, not '" +
-               std::string(value) + "'";
+        return "end must be completed, skipped, closed, unknown, failed, never or player, not '" + std::string(value) +
+               "'";
     }
-    return "unknown key '" + std::string(key) +
-           "' (fill, latency, show, skip, end; init and seed only without a kind)";
+    return "unknown key '" + std::string(key) + "' (fill, latency, show, skip, end; init and seed only without a kind)";
 }
 
 }  // namespace
 
-bool ParseAdNetworkSim(AdNetwork network, std::string_view text, AdNetworkSim& sim,
-                       std::string* error) {
+bool ParseAdNetworkSim(AdNetwork network, std::string_view text, AdNetworkSim& sim, std::string* error) {
     AdNetworkSim out = sim;
     const std::string where = network == AdNetwork::A ? "--ads-a: " : "--ads-b: ";
     auto fail = [&](const std::string& msg) {
@@ -199,8 +207,7 @@ bool ParseAdNetworkSim(AdNetwork network, std::string_view text, AdNetworkSim& s
                 uint64_t s = 0;
                 auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
                 if (ec != std::errc() || ptr != value.data() + value.size()) {
-                    return fail("seed must be a non-negative integer, not '" + std::string(value) +
-                                "'");
+                    return fail("seed must be a non-negative integer, not '" + std::string(value) + "'");
                 }
                 out.seed = s;
                 continue;

@@ -36,9 +36,9 @@ const char* ToString(AdInit init);
 // Resolved behaviour of one ad kind (network A) or one placement (network B).
 struct AdKindSim {
     AdFill fill = AdFill::Always;
-    double fillProbability = 1.0;  // used when fill is Probability
-    double latency = 1.0;          // seconds from load to its result
-    double show = 5.0;             // seconds a full-screen ad counts down
+    double fillProbability = 1.0;      // used when fill is Probability
+    double latency = 1.0;              // seconds from load to its result
+    double show = 5.0;                 // seconds a full-screen ad counts down
     std::optional<double> skip = 3.0;  // seconds until skip is offered; none: never
     AdShowEnd end = AdShowEnd::Completed;
 };
@@ -57,9 +57,9 @@ struct AdKindPatch {
 
 struct AdNetworkSim {
     AdInit init = AdInit::Ok;
-    AdKindSim defaults;                       // init completes after defaults.latency
+    AdKindSim defaults;                        // init completes after defaults.latency
     std::map<std::string, AdKindPatch> kinds;  // by kind (network A) or placement id (B)
-    std::optional<uint64_t> seed;             // seeds the SDK thread's draws
+    std::optional<uint64_t> seed;              // seeds the SDK thread's draws
 
     // The behaviour of one kind or placement: the defaults with its overrides.
     AdKindSim Kind(std::string_view kind) const;
@@ -77,5 +77,4 @@ inline constexpr const char* AppOpen = "appopen";
 // Parses "key=value,..." on top of `sim`. On error returns false, leaves `sim`
 // unchanged and puts a one-line message into `error`. Network A accepts only
 // its five kind names as prefixes; network B takes any placement id.
-bool ParseAdNetworkSim(AdNetwork network, std::string_view text, AdNetworkSim& sim,
-                       std::string* error);
+bool ParseAdNetworkSim(AdNetwork network, std::string_view text, AdNetworkSim& sim, std::string* error);
