@@ -208,7 +208,7 @@ void SqlitePreferenceStore::Close() {
 
 std::string SqlitePreferenceStore::Run(sqlite3_stmt*& st, const char* sql) {
     if (!st && sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(db_);
-    const std::string failure = sqlite3_step(st) == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
+    std::string failure = sqlite3_step(st) == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
     sqlite3_reset(st);
     return failure;
 }
