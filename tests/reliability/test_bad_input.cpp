@@ -31,6 +31,7 @@
 #include "slot_core/GsData.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
+#include "support/TempFiles.h"
 #include "table/Cs_PlayTamsel.h"
 
 extern char** environ;
@@ -38,17 +39,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("vornfruit-") + tag + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

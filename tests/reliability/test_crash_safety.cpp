@@ -34,6 +34,7 @@
 #include "platform/adsdk/AdSdkHost.h"
 #include "slot_core/GsData.h"
 #include "support/Harness.h"
+#include "support/TempFiles.h"
 #include "tools/soak/JournalingPreferenceStore.h"
 
 extern char** environ;
@@ -82,11 +83,6 @@ int Reap(pid_t pid) {
 off_t FileSize(const fs::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_size : -1;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Every complete "Vorn_Credit=<value>" line of the journal, in order.

@@ -17,22 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempFiles.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("vornfruit-") + tag + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 mode_t ModeOf(const fs::path& p) {
     struct stat st {};

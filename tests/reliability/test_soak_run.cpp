@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFiles.h"
+
 extern char** environ;
 
 namespace {
@@ -23,11 +25,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 Outcome Soak(const std::string& spins, const std::string& seed) {
     std::string pattern = (fs::temp_directory_path() / "vornfruit-soakrun-XXXXXX").string();
