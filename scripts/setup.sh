@@ -32,31 +32,5 @@ case "$purpose" in
     ;;
 esac
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-if [ "$(id -u)" -ne 0 ]; then
-  # A desktop user: sudo asks for the password once; without sudo, say what to run.
-  if command -v sudo >/dev/null 2>&1; then
-    SUDO=sudo
-  else
-    echo "vornfruit: missing packages: ${missing[*]}" >&2
-    echo "vornfruit: run as root:  apt-get update && apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-else
-  SUDO=
-fi
-
-echo "vornfruit: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+source "$(dirname "${BASH_SOURCE[0]}")/packages-lib.sh"
+ensure_packages "${PACKAGES[@]}"

@@ -2,38 +2,7 @@
 # packages the browser build needs and builds the page into build/web/.
 # Source it; it defines functions only.
 
-# web_ensure_packages PKG...: installs the ones that are missing (as root, or
-# through sudo; otherwise prints the command to run and fails).
-web_ensure_packages() {
-  local missing=() p
-  for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=
-  if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1; then
-      sudo=sudo
-    else
-      echo "vornfruit: missing packages: ${missing[*]}" >&2
-      echo "vornfruit: run as root:  apt-get update && apt-get install -y ${missing[*]}" >&2
-      return 1
-    fi
-  fi
-  echo "vornfruit: installing ${missing[*]}" >&2
-  # Another apt may hold the lock for a while: wait for it.
-  local try
-  for try in 1 2 3 4 5 6 7 8 9 10; do
-    if DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
-      return 0
-    fi
-    [ "$try" -eq 1 ] && DEBIAN_FRONTEND=noninteractive $sudo apt-get update -qq || true
-    sleep 10
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/packages-lib.sh"
 
 # The characters the game can show: printable ASCII and every other
 # character written in the game's sources (its Chinese and English texts).
@@ -55,7 +24,7 @@ PY
 web_build() {
   local root=$1
   local out="$root/build/web" obj="$root/build/web-obj"
-  web_ensure_packages emscripten fonts-wqy-microhei fonttools python3-brotli python3 || return 1
+  ensure_packages emscripten fonts-wqy-microhei fonttools python3-brotli python3 || return 1
   # Debian's emscripten needs its node modules (acorn, ...) from here.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   # Debian ships emscripten's system libraries prebuilt in a frozen cache

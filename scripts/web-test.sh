@@ -15,10 +15,10 @@ fail_setup() {
   exit 1
 }
 
-web_ensure_packages chromium || fail_setup "cannot install chromium"
+ensure_packages chromium || fail_setup "cannot install chromium"
 # Any node with npm will do (Debian's, or one installed otherwise).
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-  web_ensure_packages nodejs npm || fail_setup "cannot install nodejs and npm"
+  ensure_packages nodejs npm || fail_setup "cannot install nodejs and npm"
 fi
 web_build "$ROOT" || fail_setup "the page did not build"
 
