@@ -68,11 +68,11 @@ public:
         const RectMask* mask = nullptr;
         for (const auto& c : obj.components()) {
             if (!c->enabled) continue;
-            if (auto* image = dynamic_cast<Image*>(c.get())) {
+            if (auto* image = ComponentCast<Image>(c.get())) {
                 ImageOf(obj, *image);
-            } else if (auto* text = dynamic_cast<Text*>(c.get())) {
+            } else if (auto* text = ComponentCast<Text>(c.get())) {
                 TextOf(obj, *text);
-            } else if (auto* m = dynamic_cast<RectMask*>(c.get())) {
+            } else if (auto* m = ComponentCast<RectMask>(c.get())) {
                 mask = m;
             }
         }
