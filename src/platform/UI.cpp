@@ -50,7 +50,7 @@ const GameObject* TopAt(Vector2 p) {
 }
 
 Button* g_held = nullptr;
-GameObject* g_heldObject = nullptr;
+ObjectRef g_heldObject;  // a reused address cannot pass for the pressed button
 
 void CollectButtons(GameObject& obj, const std::string& name, std::vector<Button*>& out) {
     if (!obj.activeSelf() || obj.IsDestroyed()) return;
@@ -172,9 +172,9 @@ void UIInput::PointerDown(Vector2 p) {
 
 void UIInput::PointerUp(Vector2 p) {
     Button* b = g_held;
-    GameObject* obj = g_heldObject;
+    const ObjectRef obj = g_heldObject;
     g_held = nullptr;
-    g_heldObject = nullptr;
+    g_heldObject = ObjectRef();
     if (!b || !Engine::Instance().IsAlive(obj)) return;
     b->held = false;
     // Release inside the same button clicks it.
@@ -184,5 +184,5 @@ void UIInput::PointerUp(Vector2 p) {
 void UIInput::PointerCancel() {
     if (g_held && Engine::Instance().IsAlive(g_heldObject)) g_held->held = false;
     g_held = nullptr;
-    g_heldObject = nullptr;
+    g_heldObject = ObjectRef();
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Build.h"
+#include "platform/Engine.h"
 #include "platform/Tween.h"
 #include "support/Harness.h"
 
@@ -28,6 +29,25 @@ TEST_F(UIInputTest, ReleaseInsideClicksReleaseOutsideDoesNot) {
     UIInput::PointerDown({320, 480});
     UIInput::PointerUp({10, 10});
     EXPECT_EQ(underClicks, 1);
+}
+
+TEST_F(UIInputTest, AReleaseAfterThePressedButtonWentClicksNoLaterButtonAtItsAddress) {
+    UIInput::PointerDown({320, 480});
+    const GameObject* pressedObject = under->gameObject();
+    const Button* pressedButton = under;
+    Engine::Instance().Destroy(under->gameObject());
+    h.Frame(0.001f);  // deleted at the end of the frame
+
+    // The allocator hands the freed blocks to a later button in the same place.
+    int laterClicks = 0;
+    Button* reused = nullptr;
+    for (int i = 0; i < 64 && !reused; ++i) {
+        Button* b = Build::MakeButton(screen, "Later", "generic", {0, 0}, {200, 80}, [&] { ++laterClicks; });
+        if (b->gameObject() == pressedObject && b == pressedButton) reused = b;
+    }
+    if (!reused) GTEST_SKIP() << "this allocator did not reuse the addresses (a sanitizer's quarantine holds them)";
+    UIInput::PointerUp({320, 480});
+    EXPECT_EQ(laterClicks, 0) << "the release clicked a button that was never pressed";
 }
 
 TEST_F(UIInputTest, CoveringBlockerTakesThePressAndTheButtonIsUnreachable) {
