@@ -3,10 +3,11 @@
 // entering each state means, and examined once per frame), the bet and
 // control buttons, the win presentation and the table's ad requests.
 //
-// Files: Cs_PlayTamsel.cpp (set-up, flow state, lobby exit, credit store),
-// Cs_PlayTamsel_Flow.cpp (per-frame dispatch and ad-purpose rewards),
-// Cs_PlayTamsel_Controls.cpp (button handlers), Cs_PlayTamsel_Win.cpp
-// (count-up, coin effect, win frames), Cs_PlayTamsel_Ads.cpp (ad requests).
+// Files: Cs_PlayTamsel.cpp (set-up, message box, lobby exit),
+// Cs_PlayTamsel_Flow.cpp (EnterFlow, entry actions, per-frame dispatch),
+// Cs_PlayTamsel_Controls.cpp (button handlers), Cs_PlayTamsel_Coins.cpp
+// (credit store, count-up, coin effect, win frames, ad rewards),
+// Cs_PlayTamsel_Ads.cpp (ad requests).
 #pragma once
 
 #include <array>

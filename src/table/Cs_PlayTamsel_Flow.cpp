@@ -1,28 +1,116 @@
-// Slot table play flow: the per-frame dispatch over Play_Pa, then the
-// rewards of rewarded ads the table asked for.
+// Slot table play flow: the one way the state changes (EnterFlow and the
+// entry actions of each state) and the per-frame dispatch over Play_Pa.
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBAgent.h"
 #include "ads/AdNetBInfo.h"
 #include "ads/Ads.h"
 #include "platform/Audio.h"
-#include "platform/GameObject.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/NumberFormat.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
-#include "screens/Cs_MsgTip.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
-#include "slot_core/MyTools.h"
-#include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
+#include "table/Cs_RollVorn.h"
 #include "util/Saturating.h"
+
+void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
+    Log::Info(Play_Pa + "-->" + GoTo);
+    Play_Pa = GoTo;
+}
+
+void Cs_PlayTamsel::EnterFlow(TableFlow::Name next) {
+    ChangePlayFlow(next);
+    if (live_) live_->OnEnter(next);
+}
+
+void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
+    if (state == TableFlow::Init) {
+        DestroyFlyCoin();
+        Stamp();
+    } else if (state == TableFlow::Play || state == TableFlow::ShowWin || state == TableFlow::DelayShowAds ||
+               state == TableFlow::WaitAD || state == TableFlow::ExitGame) {
+        Stamp();  // the state's delay or bounded wait runs from here
+    } else if (state == TableFlow::Roll) {
+        if (BTN_Spin) BTN_Spin->gameObject()->SetActive(false);
+        if (BTN_Stop) {
+            BTN_Stop->gameObject()->SetActive(true);
+            BTN_Stop->interactable = true;
+        }
+        // The bet and the win it bought are saved together, so no moment
+        // exists at which the bet is stored as taken and the win is nowhere.
+        StoreCredit();
+        PlayRoll(RollRuning, true);
+    } else if (state == TableFlow::WaitCompare) {
+        // No stamp: from the double-coins offer the auto-play delay still
+        // runs from the reels' stop.
+        ShowCompareButtons(true);
+        NeedAddScore = Vorn_Data::WinScore;
+    } else if (state == TableFlow::Compare) {
+        // The offer goes with the win the compare game takes over.
+        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        CompareUI = Templates::Instantiate(paths::kCompare, gameObject());
+        DestroyFlyCoin();
+        DestroyBigWin();
+    } else if (state == TableFlow::AddCoin) {
+        // The win is taken: an offer still on screen would double a win that
+        // is already counting in. The compare and take buttons stay until
+        // "PA_Init" hides them.
+        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        Stamp();
+        NeedAddScore = Vorn_Data::WinScore;
+    } else if (state == TableFlow::Ads_cnt02) {
+        if (WaitUI) WaitUI->SetActive(true);
+    } else if (state == TableFlow::Ads_cnt) {
+        const std::string count = std::to_string(Ads_NeedCnt);
+        ShowMsg(Lang("Spin " + count + "次!\n\n+ 5000", "Spin " + count + " Complete!\n\n+ 5000"), "", "", "GO",
+                "ShowAD");
+        if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
+    } else if (state == TableFlow::GoLobby01) {
+        Stamp();
+        if (LoadWaitUI) LoadWaitUI->SetActive(true);
+    }
+    // "Pa_Ads_cnt01" and "PA_GoLobby" act in their first frame.
+}
+
+int32_t Cs_PlayTamsel::CkeckRoll_OK() const {
+    int32_t n = 0;
+    for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
+        if (Cs_Roll[i] && Cs_Roll[i]->Roll_Ok) ++n;
+    }
+    return n;
+}
+
+void Cs_PlayTamsel::Stamp() {
+    NowTimers = Time::time();
+}
+
+bool Cs_PlayTamsel::Since(float seconds) const {
+    return Time::time() > NowTimers + seconds;
+}
+
+void Cs_PlayTamsel::ShowCompareButtons(bool on) {
+    for (::Button* b : {BTN_Compare, BTN_AddSCore}) {
+        if (!b) continue;
+        b->interactable = on;
+        b->gameObject()->SetActive(on);
+    }
+}
+
+void Cs_PlayTamsel::PlayRoll(const AudioClip* clip, bool loop) {
+    if (!Roll_Audio) return;
+    Roll_Audio->clip = clip;
+    Roll_Audio->loop = loop;
+    Roll_Audio->Play();
+}
 
 void Cs_PlayTamsel::Update() {
     const TableFlow::Name s = Play_Pa;
@@ -62,19 +150,6 @@ void Cs_PlayTamsel::Update() {
     AdPurposeRewards();
     KeepCoinsStored();
     if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == TableFlow::Play;
-}
-
-void Cs_PlayTamsel::KeepCoinsStored() {
-    // Whatever this frame changed (a win drawn, doubled, handed back by the
-    // compare game or counted in) is committed before the frame ends.
-    const int64_t credit = CreditInStore();
-    bool changed = credit != storedCredit_;
-    if (changed) {
-        MyTools::SetLong("Vorn_Credit", credit);
-        storedCredit_ = credit;
-    }
-    if (PendingWin::Stage(OwedInStore())) changed = true;
-    if (changed) PlayerPrefs::Save();
 }
 
 void Cs_PlayTamsel::Flow_Init() {
@@ -244,51 +319,4 @@ void Cs_PlayTamsel::Flow_ExitGame() {
         Log::Info("ExitGame: no end of the interstitial reported, leaving");
     }
     GoLobby();
-}
-
-void Cs_PlayTamsel::PayCoinsReward() {
-    Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, 5000);
-    StoreCredit();
-    ShowMsg("+ 5000 ", "", "", "ok", "Nothing");
-    if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
-}
-
-void Cs_PlayTamsel::AdPurposeRewards() {
-    if (Ads::Ads_mode == "Coins") {
-        if (AdNetAInfo::IsVideoShowed == "Show_Ok") {
-            PayCoinsReward();
-            AdNetAInfo::IsVideoShowed = "";
-        } else if (AdNetAInfo::IsVideoShowed == "Show_Failed") {
-            AdNetAInfo::IsVideoShowed = "";
-            ShowNoAdNote();
-        }
-        if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
-            AdNetBInfo::Ads_Flow = "";
-            PayCoinsReward();
-        } else if (AdNetBInfo::Ads_Flow == "ShowAds_Failed") {
-            // The video asked for could not open: the press still gets its answer.
-            AdNetBInfo::Ads_Flow = "";
-            ShowNoAdNote();
-        }
-    } else if (Ads::Ads_mode == "Double_Coins") {
-        if (AdNetBInfo::Ads_Flow == "ShowAds_Failed") AdNetBInfo::Ads_Flow = "";
-        if (AdNetAInfo::IsVideoShowed == "Show_Failed") AdNetAInfo::IsVideoShowed = "";
-        if (AdNetBInfo::Ads_Flow == "ShowAds_OK") {
-            AdNetBInfo::Ads_Flow = "";
-        } else if (AdNetAInfo::IsVideoShowed == "Show_Ok") {
-            AdNetAInfo::IsVideoShowed = "";
-        } else {
-            return;
-        }
-        if (Play_Pa == TableFlow::AddCoin) {
-            // Part of the win is already in the credit: add the second half on
-            // top of what is left instead of counting the whole doubled win again.
-            NeedAddScore = SaturatingAdd(NeedAddScore, Vorn_Data::WinScore);
-            Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, Vorn_Data::WinScore);
-        } else {
-            Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, Vorn_Data::WinScore);
-            NeedAddScore = Vorn_Data::WinScore;
-        }
-        if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
-    }
 }
