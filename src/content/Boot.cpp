@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/adsdk/AdSdkHost.h"
+#include "slot_core/Settings.h"
 
 void Boot::InstallEngineHooks() {
     AdSdkHost::AttachToEngine();
@@ -15,6 +16,7 @@ void Boot::InstallEngineHooks() {
 void Boot::StartGame() {
     InstallEngineHooks();
     Content::RegisterAll();
+    Settings::Load();
     BuildFirstScene();
 }
 

@@ -15,6 +15,7 @@
 #include "screens/Loading.h"
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
+#include "slot_core/Settings.h"
 #include "slot_core/SpinArray.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
@@ -31,6 +32,7 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"Vorn_Data", &Vorn_Data::Reset},
         {"GsData", &GsData::Reset},
         {"PendingWin", &PendingWin::Reset},
+        {"Settings", &Settings::Reset},
         {"AdNetAInfo", &AdNetAInfo::Reset},
         {"AdNetBInfo", &AdNetBInfo::Reset},
         {"Ads", &Ads::Reset},
