@@ -264,7 +264,8 @@ void BuildTable(GameObject& root, bool english) {
     const TemplateLang L{english};
     Build::AsScreen(root);
     auto* table = root.AddComponent<Cs_PlayTamsel>();
-    auto bind = [table](void (Cs_PlayTamsel::*handler)()) { return [table, handler] { (table->*handler)(); }; };
+    // Handlers call the table directly: the template only wires, it takes no part in a press.
+    auto bind = [table](void (Cs_PlayTamsel::*handler)()) { return std::bind_front(handler, table); };
 
     table->Roll_Tx = SymbolSprites();
     table->Button = AudioClip::Get("button");

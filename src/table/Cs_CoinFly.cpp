@@ -17,7 +17,12 @@ float Cs_CoinFly::Duration() const {
 }
 
 void Cs_CoinFly::Start() {
+    Restart();
+}
+
+void Cs_CoinFly::Restart() {
     startTime_ = Time::time();
+    finished_ = false;
     for (Image* c : Coins) {
         if (!c) continue;
         c->gameObject()->localPosition = {From.x, From.y, 0};

@@ -1,8 +1,9 @@
 // Cs_CoinFly: the flying coins of a win. The coins burst out of the reel
 // window and rain into the credit well, each a little after the one before;
 // when the last has landed they are hidden and the effect sits idle until the
-// table destroys it (it never removes itself, so the table's reference to it
-// stays valid). Positions follow from each coin's index: the effect draws no
+// table hides it. The table builds each effect once when it opens and
+// restarts it for every win it goes with (it never removes itself, so the
+// table's reference to it stays valid). Positions follow from each coin's index: the effect draws no
 // random numbers, so it cannot disturb the spin outcomes.
 #pragma once
 
@@ -27,6 +28,8 @@ public:
     // Seconds from the first coin to the last landing.
     float Duration() const;
     bool Finished() const { return finished_; }
+    // From the first coin again, as of now.
+    void Restart();
 
 protected:
     void Start() override;

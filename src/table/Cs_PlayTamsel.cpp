@@ -60,13 +60,18 @@ void Cs_PlayTamsel::Start() {
     if (Txt_WinScore) Txt_WinScore->text = "0";
     if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(false);
+    BuildFlyCoins();
     EnterFlow(TableFlow::Init);
 }
 
 void Cs_PlayTamsel::OnDestroy() {
     if (live_ == this) live_ = nullptr;
-    // The coin effect is a top-level object; it leaves with the table.
-    DestroyFlyCoin();
+    // The coin effects are top-level objects; they leave with the table.
+    FlyCoin = nullptr;
+    for (GameObject*& effect : flyCoins_) {
+        if (effect) Object::Destroy(effect);
+        effect = nullptr;
+    }
 }
 
 void Cs_PlayTamsel::GoLobby() {

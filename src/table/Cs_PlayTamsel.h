@@ -75,7 +75,7 @@ public:
     GameObject* CompareUI = nullptr;
     bool IsAutoPlay = false;
     bool IsPayTableUI = false;
-    GameObject* FlyCoin = nullptr;
+    GameObject* FlyCoin = nullptr;  // the coin effect on show, if any
     int64_t NeedAddScore = 0;
     GameObject* bigwin = nullptr;
     AudioSource* Roll_Audio = nullptr;
@@ -132,6 +132,8 @@ public:
 
     // Coin effect template for a win.
     static const char* FlyCoinPath(int64_t winScore);
+    static constexpr std::array<const char*, 3> kFlyCoinPaths = {paths::kCoinFlyB10, paths::kCoinFlyB50,
+                                                                 paths::kCoinFlyBAll};
     // The bet ceiling rule: raised by a large credit, never lowered.
     static void RaiseBetMax();
     // The compare game is open over the table.
@@ -153,12 +155,17 @@ protected:
 
 private:
     static inline Cs_PlayTamsel* live_ = nullptr;
-    int64_t storedCredit_ = -1;  // what this table last wrote under "Vorn_Credit"
+    int64_t storedCredit_ = -1;              // what this table last wrote under "Vorn_Credit"
+    std::array<GameObject*, 3> flyCoins_{};  // one per kFlyCoinPaths, built once
 
     void Stamp();
     bool Since(float seconds) const;
     void Click();
     void ShowCompareButtons(bool on);
+    // Closes the double-coins offer if it is on show.
+    void CloseOffer();
+    void BuildFlyCoins();
+    // Hides the coin effect on show.
     void DestroyFlyCoin();
     void DestroyBigWin();
     void ShowMsg(const std::string& text, const std::string& no, const std::string& go, const std::string& ok,

@@ -2,6 +2,7 @@
 // count-up, the coin effect that goes with it, ad rewards) and the commit
 // that keeps the store equal to what is on show.
 #include <array>
+#include <string_view>
 
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBInfo.h"
@@ -17,6 +18,7 @@
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Vorn_Data.h"
+#include "table/Cs_CoinFly.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
 #include "util/Saturating.h"
@@ -58,9 +60,26 @@ const char* Cs_PlayTamsel::FlyCoinPath(int64_t winScore) {
     return paths::kCoinFlyBAll;
 }
 
+void Cs_PlayTamsel::BuildFlyCoins() {
+    // Built once, hidden: a win shows and restarts one, so nothing is built
+    // or allocated in the middle of play.
+    for (size_t i = 0; i < kFlyCoinPaths.size(); ++i) {
+        if (flyCoins_[i]) continue;
+        flyCoins_[i] = Templates::Instantiate(kFlyCoinPaths[i]);
+        if (flyCoins_[i]) flyCoins_[i]->SetActive(false);
+    }
+}
+
 void Cs_PlayTamsel::Set_FlyCoin() {
     DestroyFlyCoin();
-    FlyCoin = Templates::Instantiate(FlyCoinPath(Vorn_Data::WinScore));
+    BuildFlyCoins();  // a table whose first frame has not run yet
+    const char* path = FlyCoinPath(Vorn_Data::WinScore);
+    for (size_t i = 0; i < kFlyCoinPaths.size(); ++i) {
+        if (std::string_view(kFlyCoinPaths[i]) != path || !flyCoins_[i]) continue;
+        FlyCoin = flyCoins_[i];
+        FlyCoin->SetActive(true);
+        if (auto* fly = FlyCoin->GetComponent<Cs_CoinFly>()) fly->Restart();
+    }
 }
 
 void Cs_PlayTamsel::ShowWinBox() {
@@ -104,7 +123,7 @@ void Cs_PlayTamsel::StoreCredit() {
 }
 
 void Cs_PlayTamsel::DestroyFlyCoin() {
-    if (FlyCoin) Object::Destroy(FlyCoin);
+    if (FlyCoin) FlyCoin->SetActive(false);
     FlyCoin = nullptr;
 }
 

@@ -56,7 +56,7 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
         NeedAddScore = Vorn_Data::WinScore;
     } else if (state == TableFlow::Compare) {
         // The offer goes with the win the compare game takes over.
-        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        CloseOffer();
         CompareUI = Templates::Instantiate(paths::kCompare, gameObject());
         DestroyFlyCoin();
         DestroyBigWin();
@@ -64,7 +64,7 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
         // The win is taken: an offer still on screen would double a win that
         // is already counting in. The compare and take buttons stay until
         // "PA_Init" hides them.
-        if (cs_freecoins) cs_freecoins->Fun_Btn_Close();
+        CloseOffer();
         Stamp();
         NeedAddScore = Vorn_Data::WinScore;
     } else if (state == TableFlow::Ads_cnt02) {
@@ -110,6 +110,10 @@ void Cs_PlayTamsel::PlayRoll(const AudioClip* clip, bool loop) {
     Roll_Audio->clip = clip;
     Roll_Audio->loop = loop;
     Roll_Audio->Play();
+}
+
+void Cs_PlayTamsel::CloseOffer() {
+    if (cs_freecoins && cs_freecoins->gameObject()->activeSelf()) cs_freecoins->Fun_Btn_Close();
 }
 
 void Cs_PlayTamsel::Update() {

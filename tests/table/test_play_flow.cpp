@@ -212,7 +212,11 @@ TEST_F(PlayFlowTest, WinUpTo100000WaitsForCompareOrTakeLargerCountsStraightIn) {
         EXPECT_EQ(table->FlyCoin, nullptr);
         EXPECT_FALSE(Shown(table->BTN_Compare->gameObject()));
         EXPECT_FALSE(Shown(table->BTN_AddSCore->gameObject()));
-        for (const auto& r : Engine::Instance().Roots()) EXPECT_NE(r->name().rfind("Jp_CoinFly", 0), 0u);
+        for (const auto& r : Engine::Instance().Roots()) {
+            if (r->name().rfind("Jp_CoinFly", 0) == 0) {
+                EXPECT_FALSE(r->activeSelf()) << r->name();
+            }
+        }
     }
 }
 

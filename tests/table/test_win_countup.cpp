@@ -105,12 +105,35 @@ TEST_F(WinCountUpTest, CoinEffectSizeFollowsTheWin) {
         EXPECT_EQ(table->FlyCoin->parent(), nullptr) << "a top-level object";
         h.Frame();
     }
-    // Each new effect replaced the one before.
-    int effects = 0;
+    // Each new effect replaced the one before on screen; the table built each
+    // kind once, when it opened.
+    int effects = 0, shown = 0;
     for (const auto& r : Engine::Instance().Roots()) {
-        if (r->name().rfind("Jp_CoinFly", 0) == 0) ++effects;
+        if (r->name().rfind("Jp_CoinFly", 0) != 0) continue;
+        ++effects;
+        shown += r->activeSelf() ? 1 : 0;
     }
-    EXPECT_EQ(effects, 1);
+    EXPECT_EQ(effects, 3);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(WinCountUpTest, AWinShownAgainRestartsItsEffectAndBuildsNothing) {
+    Open();
+    Vorn_Data::WinScore = 6000;
+    table->Set_FlyCoin();
+    GameObject* first = table->FlyCoin;
+    auto* fly = first->GetComponent<Cs_CoinFly>();
+    h.Frames(static_cast<int>(fly->Duration() * 60) + 2);
+    ASSERT_TRUE(fly->Finished());
+    const uint64_t newest = GameObject(std::string("probe")).id();
+    table->Set_FlyCoin();
+    EXPECT_EQ(table->FlyCoin, first) << "the same effect, shown again";
+    EXPECT_FALSE(fly->Finished()) << "from its first coin again";
+    h.Frames(20);
+    int flying = 0;
+    for (Image* c : fly->Coins) flying += c->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_GT(flying, 0);
+    EXPECT_EQ(GameObject(std::string("probe")).id(), newest + 1) << "no object was made in between";
 }
 
 TEST_F(WinCountUpTest, CoinEffectPlaysOnceThenIdlesAndLeavesWithTheTable) {
