@@ -8,9 +8,12 @@
 #include "ads/AppOpenAdManager.h"
 #include "compare/Cs_VornCompare.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/UI.h"
+#include "platform/adsdk/AdSdkA.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/Loading.h"
 #include "slot_core/GsData.h"
@@ -23,10 +26,12 @@
 const std::vector<ProcessState::Holder>& ProcessState::Holders() {
     static const std::vector<Holder> holders = {
         {"Engine", [] { Engine::Instance().Reset(); }},
+        {"UI", &UIInput::PointerCancel},  // after the engine: the pressed button has gone with the scene
         {"SceneVersion", nullptr, "counts up for ever: a value used again could match a stale one"},
         {"GameObject", nullptr, "its ids count up for ever: an id used again could match a stale one"},
         {"Random", &Random::ClearScript},
         {"AdSdkHost", &AdSdkHost::Reset},
+        {"AdSdkA", [] { AdSdkA::MobileAds::SetiOSAppPauseOnBackground(false); }},
         {"AppStateEventNotifier", nullptr, "its handlers are cleared by AdSdkHost's reset"},
         {"SpinArrayPending", [] { SpinArrayPending::pending = false; }},
         {"Vorn_Data", &Vorn_Data::Reset},
@@ -43,6 +48,12 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"Loading", nullptr, "its live pointer is cleared as the engine's reset drops the screen"},
         {"Device", &Device::Reset},
         {"AudioListener", [] { AudioListener::SetPause(false); }},
+        {"Audio", nullptr, "its pause flag is AudioListener's, reset above"},
+        {"Clock", &Clock::UseSystem},
+        {"PlayerPrefs", nullptr, "its save health goes with the store: every start installs one with PlayerPrefs::Use"},
+        {"Log", nullptr, "its sink and quiet flag belong to whoever runs the game (front end, soak or test)"},
+        {"LogFile", nullptr, "the log file stays open for the whole process"},
+        {"TextEncoding", nullptr, "a per-thread cache of converters, the same for every game"},
     };
     return holders;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -56,6 +57,37 @@ std::set<std::string> FindHolders(const fs::path& root) {
     return found;
 }
 
+// Files whose namespace scope defines a variable that can change (not const,
+// not constexpr): such a file is a holder of its own, named by its stem.
+std::set<std::string> FindFileHolders(const fs::path& root) {
+    static const std::regex namespace_open(R"(^\s*namespace\b[^;{]*\{)");
+    static const std::regex variable_line(
+        R"(^\s*(?:static\s+|thread_local\s+|inline\s+)*(?!(?:const|constexpr|using|typedef|struct|class|enum|)"
+        R"(template|extern|namespace|return|friend)\b)[A-Za-z_][\w:<>, ]*?[\s*&]+\w+(?:\[[^\]]*\])?\s*)"
+        R"((?:=[^;(]*|\{[^}]*\})?;\s*(?://.*)?$)");
+    static const std::regex const_word(R"(\b(?:const|constexpr)\b)");
+    std::set<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::vector<bool> braces;  // each open brace: true for a namespace's
+        std::string line;
+        while (std::getline(in, line)) {
+            const bool atNamespaceScope = std::all_of(braces.begin(), braces.end(), [](bool ns) { return ns; });
+            if (atNamespaceScope && line.rfind('#', 0) != 0 && std::regex_search(line, variable_line) &&
+                !std::regex_search(line, const_word)) {
+                found.insert(entry.path().stem().string());
+            }
+            const bool opensNamespace = std::regex_search(line, namespace_open);
+            for (char c : line) {
+                if (c == '{') braces.push_back(opensNamespace);
+                if (c == '}' && !braces.empty()) braces.pop_back();
+            }
+        }
+    }
+    return found;
+}
+
 std::set<std::string> Missing(const std::set<std::string>& found) {
     std::set<std::string> listed;
     for (const auto& h : ProcessState::Holders()) listed.insert(h.name);
@@ -73,6 +105,13 @@ TEST(ProcessState, EveryHolderInTheSourcesIsListed) {
     EXPECT_GE(found.size(), 10u) << "the scan finds the holders it is meant to";
     for (const auto& name : Missing(found))
         ADD_FAILURE() << name << " holds process-wide state but is not in ProcessState";
+}
+
+TEST(ProcessState, EveryFileWithMutableGlobalsIsListed) {
+    const auto found = FindFileHolders(fs::path(VF_SOURCE_DIR) / "src");
+    EXPECT_GE(found.size(), 5u) << "the scan finds the files it is meant to";
+    for (const auto& name : Missing(found))
+        ADD_FAILURE() << name << ".cpp holds process-wide state at namespace scope but is not in ProcessState";
 }
 
 TEST(ProcessState, AHolderWithoutAResetSaysWhy) {
@@ -95,6 +134,14 @@ TEST(ProcessState, TheScanFindsAForgottenHolder) {
            "struct Vorn_Data {\n    static inline int MyCoins = 0;\n};\n";
     EXPECT_EQ(FindHolders(root), (std::set<std::string>{"Forgotten", "Hub", "Vorn_Data"}));
     EXPECT_EQ(Missing(FindHolders(root)), (std::set<std::string>{"Forgotten", "Hub"}));
+    std::ofstream(root / "game/Counter.cpp")
+        << "#include \"Counter.h\"\nnamespace {\nint g_count = 0;\nconstexpr int kMax = 3;\n"
+           "const char* const kName = \"x\";\n}  // namespace\nint Next() {\n    int local = 1;\n"
+           "    return g_count += local;\n}\n";
+    std::ofstream(root / "game/Quiet.cpp")
+        << "namespace {\nconstexpr int kMax = 3;\nstruct Row {\n    int a;\n};\n}  // namespace\n"
+           "void Use() {\n    static int calls = 0;\n    ++calls;\n}\n";
+    EXPECT_EQ(FindFileHolders(root), (std::set<std::string>{"Counter"}));
     fs::remove_all(root);
 }
 

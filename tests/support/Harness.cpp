@@ -32,9 +32,7 @@ Harness::Harness(uint64_t seed)
     Random::ClearScript();
     Random::Seed(seed);
     Device::SetOpenURLHandler([](const std::string&) {});
-    AudioListener::SetPause(false);
     AudioSystem::ClearPlayLog();
-    UIInput::PointerCancel();
     std::weak_ptr<Capture> weak = capture_;
     Log::SetSink([weak](LogLevel level, std::string_view line) {
         if (auto c = weak.lock()) {
