@@ -190,4 +190,6 @@ private:
     void PayCoinsReward();
     // The free-coins button's answer when no rewarded video can be shown.
     void ShowNoAdNote();
+    // A spin refused for too few coins with no video to offer: why, and what helps.
+    void ShowNoCoinsNote();
 };

@@ -97,7 +97,12 @@ TEST_F(TableControlsTest, BetAboveCreditIsRefusedOnlyWhenSpinning) {
         EXPECT_EQ(StoredCredit(), storedBefore);
         EXPECT_EQ(AdNetAInfo::IsVideoLoaded, videoLoaded ? "Show" : "");
         EXPECT_EQ(Ads::Ads_mode, "Coins") << "the refused spin writes no purpose";
-        EXPECT_FALSE(Shown(h.Find("MsgTip"))) << "no message";
+        // With no video to offer, the refusal is explained (the texts are
+        // checked with the refused spin's own test) and OK closes it.
+        EXPECT_EQ(Shown(h.Find("MsgTip")), !videoLoaded);
+        if (!videoLoaded) {
+            ASSERT_TRUE(h.Press("Btn_OK"));
+        }
         // Lowering the bet lets it spin.
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.Press("BTN_BetSub"));
         EXPECT_EQ(Vorn_Data::TotalBet, 320);
