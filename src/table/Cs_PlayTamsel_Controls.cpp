@@ -40,10 +40,11 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
 void Cs_PlayTamsel::ShowNoCoinsNote() {
     // What helps depends on whether the lowest bet is still within reach.
     const bool canLower = Vorn_Data::MyCoins >= Vorn_Data::OneBet;
-    const char* note = canLower ? Lang("金幣不足，無法以這個下注旋轉！\n\n請降低下注再試。",
-                                       "Not enough coins for this bet!\n\nLower the bet to spin again.")
-                                : Lang("金幣不足，無法旋轉！\n\n目前沒有廣告可領免費金幣，\n請稍後再按免費金幣。",
-                                       "Not enough coins to spin!\n\nNo free-coins ad right now:\ntry Free Coins again later.");
+    const char* note =
+        canLower ? Lang("金幣不足，無法以這個下注旋轉！\n\n請降低下注再試。",
+                        "Not enough coins for this bet!\n\nLower the bet to spin again.")
+                 : Lang("金幣不足，無法旋轉！\n\n目前沒有廣告可領免費金幣，\n請稍後再按免費金幣。",
+                        "Not enough coins to spin!\n\nNo free-coins ad right now:\ntry Free Coins again later.");
     ShowMsg(note, "", "", ConfirmWord(), "Nothing");
 }
 
