@@ -192,4 +192,6 @@ private:
     void ShowNoAdNote();
     // A spin refused for too few coins with no video to offer: why, and what helps.
     void ShowNoCoinsNote();
+    // The free-coins meter: the spins still to go until the counter pays.
+    void ShowAdsCnt();
 };

@@ -20,7 +20,7 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
     if (Vorn_Data::MyCoins >= Vorn_Data::TotalBet) {
         Vorn_Data::MyCoins -= Vorn_Data::TotalBet;
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
-        if (Txt_GameTip) Txt_GameTip->text = "Good Luck !!";
+        if (Txt_GameTip) Txt_GameTip->text = Lang("祝你好運！", "Good Luck!");
         Vorn_Data::Get_Roll_Fin();
         for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
             if (Cs_Roll[i]) Cs_Roll[i]->Go(Vorn_Data::Roll_Frame[i]);
@@ -60,7 +60,7 @@ void Cs_PlayTamsel::Fun_BTN_BetMax() {
     if (Play_Pa != TableFlow::Play) return;
     RaiseBetMax();
     Vorn_Data::TotalBet = Vorn_Data::BetMax;
-    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Grouped(Vorn_Data::TotalBet);
     Click();
 }
 
@@ -68,14 +68,14 @@ void Cs_PlayTamsel::Fun_BTN_BetAdd() {
     if (Play_Pa != TableFlow::Play) return;
     RaiseBetMax();
     if (Vorn_Data::TotalBet < Vorn_Data::BetMax) Vorn_Data::TotalBet = 2 * Vorn_Data::TotalBet;
-    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Grouped(Vorn_Data::TotalBet);
     Click();
 }
 
 void Cs_PlayTamsel::Fun_BTN_BetSub() {
     if (Play_Pa != TableFlow::Play) return;
     if (Vorn_Data::TotalBet > Vorn_Data::OneBet) Vorn_Data::TotalBet = Vorn_Data::TotalBet / 2;
-    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Grouped(Vorn_Data::TotalBet);
     Click();
 }
 
@@ -119,5 +119,5 @@ void Cs_PlayTamsel::Fun_Btn_GameQuit() {
     if (Play_Pa != TableFlow::Play) return;
     GsData::MyCoins = Vorn_Data::MyCoins;
     StoreCredit();
-    ShowMsg(Lang("是否返回選單？", "Black To Menu?"), Lang("否", "No"), Lang("是", "Yes"), "", "GoLobby");
+    ShowMsg(Lang("是否返回選單？", "Back To Menu?"), Lang("否", "No"), Lang("是", "Yes"), "", "GoLobby");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TableFixture.h"
+#include "platform/NumberFormat.h"
 #include "platform/PlayerPrefs.h"
 #include "slot_core/GameNames.h"
 
@@ -23,7 +24,7 @@ TEST_F(TableControlsTest, BetUpDoublesTo2560AndHoldsThereStillClicking) {
         const int before = Clicks();
         ASSERT_TRUE(h.Press("BTN_BetAdd"));
         EXPECT_EQ(Vorn_Data::TotalBet, expected[i]) << "press " << i + 1;
-        EXPECT_EQ(Label("Txt_TotalBet"), std::to_string(expected[i]));
+        EXPECT_EQ(Label("Txt_TotalBet"), NumberFormat::Grouped(expected[i]));
         EXPECT_EQ(Clicks(), before + 1) << "every press clicks, press " << i + 1;
     }
     const int down[] = {1280, 640, 320, 160, 80, 80};
@@ -119,7 +120,7 @@ TEST_F(TableControlsTest, CreditEqualToTheBetSpinsDownToZeroAndStoresIt) {
     EXPECT_EQ(Vorn_Data::MyCoins, 0);
     EXPECT_EQ(SavedCredit(), "0");
     EXPECT_EQ(Label("Txt_Credit"), "00");
-    EXPECT_EQ(Label("Txt_GameTip"), "Good Luck !!");
+    EXPECT_EQ(Label("Txt_GameTip"), "祝你好運！");
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll);
     EXPECT_FALSE(Shown(h.Find("BTN_Spin")));
     EXPECT_TRUE(Shown(h.Find("BTN_Stop")));
@@ -266,7 +267,7 @@ TEST_F(TableControlsTest, QuitInPlayHandsTheCreditOverAndAsksInBothLanguages) {
     };
     const Case cases[] = {
         {kTable, 0, "是否返回選單？", "否", "是"},
-        {kTableEn, 1, "Black To Menu?", "No", "Yes"},
+        {kTableEn, 1, "Back To Menu?", "No", "Yes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
