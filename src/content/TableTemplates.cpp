@@ -277,9 +277,9 @@ void BuildTable(GameObject& root, bool english) {
     Build::MakeImage(&root, "Bg", "bg_table", {0, 0}, {kLogicalWidth, kLogicalHeight});
     Caption(&root, "Title", L("Vorn 水果盤", "VORN FRUIT"), At(320, 56), {420, 70}, 40, kGold);
 
-    // Tip line, and under it the free-coins meter (the spins-until-reward counter).
-    table->Txt_GameTip = Caption(&root, "Txt_GameTip", "", At(320, 120), {560, 34}, 24, kCream);
-    table->Txt_AdsCnt = Caption(&root, "Txt_AdsCnt", "", At(320, 160), {400, 26}, 17, kDim);
+    // Tip line with the free-coins meter (the spins-until-reward counter) at its right end.
+    table->Txt_GameTip = Caption(&root, "Txt_GameTip", "", At(240, 130), {340, 36}, 24, kCream);
+    table->Txt_AdsCnt = Caption(&root, "Txt_AdsCnt", "", At(476, 130), {200, 30}, 15, kDim, TextAnchor::MiddleRight);
 
     // Reel window: nine cells row by row, cell (r, c) at (167 + 105c, 213 + 105r).
     Build::MakeImage(&root, "ReelWindow", "reel_window", Centre(155, 201, 330, 330), {330, 330});
