@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   librsvg2-dev libfontconfig-dev fonts-wqy-microhei
-  libsqlite3-dev nettle-dev
+  libsqlite3-dev sqlite3 nettle-dev
   libcli11-dev libspdlog-dev nlohmann-json3-dev
 )
 case "$purpose" in

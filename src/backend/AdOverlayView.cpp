@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "backend/AdOverlayWords.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkA.h"
 
@@ -68,8 +69,8 @@ void Paint(OverlayPainter& r) {
         const LogicalRect strip{0, 0, kLogicalWidth, h};
         Frame(r, strip, {0.12f, 0.12f, 0.14f, 1}, {0.85f, 0.66f, 0.18f, 1}, 3);
         r.FillRect({14, h / 2 - 16, 74, h / 2 + 16}, {0.85f, 0.66f, 0.18f, 1});
-        r.DrawLabel("Ad", {44, h / 2}, 22, {0.1f, 0.1f, 0.1f, 1}, true);
-        r.DrawLabel(banner.networkName + " test banner", {350, h / 2 + 14}, 26, kWhite, true);
+        r.DrawLabel(AdOverlayWords::AdBadge(), {44, h / 2}, 22, {0.1f, 0.1f, 0.1f, 1}, true);
+        r.DrawLabel(AdOverlayWords::TestBanner(banner.networkName), {350, h / 2 + 14}, 26, kWhite, true);
         r.DrawLabel(banner.unitId, {350, h / 2 - 22}, 18, kDim, false);
     }
 
@@ -78,22 +79,24 @@ void Paint(OverlayPainter& r) {
     r.FillRect({0, 0, kLogicalWidth, kLogicalHeight}, kBackdrop);
     const LogicalRect card = CardRect();
     Frame(r, card, CardColor(o.network), {0.95f, 0.95f, 1, 1}, 4);
-    r.DrawLabel(o.networkName, {320, card.y1 - 60}, 40, kWhite, true);
-    r.DrawLabel(o.kind, {320, card.y1 - 120}, 30, kWhite, false);
+    r.DrawLabel(AdOverlayWords::Network(o.networkName), {320, card.y1 - 60}, 40, kWhite, true);
+    r.DrawLabel(AdOverlayWords::Kind(o.network, o.kind), {320, card.y1 - 120}, 30, kWhite, false);
     r.DrawLabel(o.unitId, {320, card.y1 - 165}, 18, kDim, false);
 
     // The "advert" itself: a big countdown disc.
     const LogicalRect disc = LogicalRect::Centred({320, 500}, {220, 220});
     Frame(r, disc, {0.05f, 0.05f, 0.08f, 0.6f}, {1, 0.8f, 0.25f, 1}, 6);
     if (o.kind == "Banner") {
-        r.DrawLabel("The advertiser's page", {320, 500}, 28, kWhite, true);
+        r.DrawLabel(AdOverlayWords::AdvertiserPage(), {320, 500}, 28, kWhite, true);
     } else if (o.secondsLeft > 0) {
         r.DrawLabel(Countdown(o.secondsLeft), {320, 510}, 96, kWhite, true);
-        r.DrawLabel("seconds left", {320, 420}, 22, kDim, false);
+        r.DrawLabel(AdOverlayWords::SecondsLeft(), {320, 420}, 22, kDim, false);
     } else {
-        r.DrawLabel(o.rewardEarned ? "Reward earned" : "Ad finished", {320, 500}, 30, kWhite, true);
+        r.DrawLabel(o.rewardEarned ? AdOverlayWords::RewardEarned() : AdOverlayWords::AdFinished(), {320, 500}, 30,
+                    kWhite, true);
     }
-    if (o.rewardEarned && o.secondsLeft > 0) r.DrawLabel("Reward earned", {320, 350}, 26, {1, 0.85f, 0.3f, 1}, true);
+    if (o.rewardEarned && o.secondsLeft > 0)
+        r.DrawLabel(AdOverlayWords::RewardEarned(), {320, 350}, 26, {1, 0.85f, 0.3f, 1}, true);
 
     if (o.canClose) {
         const LogicalRect close = CloseRect();
@@ -103,9 +106,9 @@ void Paint(OverlayPainter& r) {
     if (o.canSkip) {
         const LogicalRect skip = SkipRect();
         Frame(r, skip, {0.95f, 0.95f, 1, 1}, {1, 0.8f, 0.25f, 1}, 4);
-        r.DrawLabel("Skip ad", {320, (skip.y0 + skip.y1) / 2}, 30, {0.1f, 0.1f, 0.2f, 1}, true);
+        r.DrawLabel(AdOverlayWords::SkipAd(), {320, (skip.y0 + skip.y1) / 2}, 30, {0.1f, 0.1f, 0.2f, 1}, true);
     } else {
-        r.DrawLabel("Tap X to close", {320, card.y0 + 70}, 22, kDim, false);
+        r.DrawLabel(AdOverlayWords::TapToClose(), {320, card.y0 + 70}, 22, kDim, false);
     }
 }
 

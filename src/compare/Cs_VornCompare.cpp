@@ -94,7 +94,7 @@ void Cs_VornCompare::Start() {
     const int64_t stake = Vorn_Data::WinScore;
     for (size_t k = 0; k < LineWin.size(); ++k) {
         LineWin[k] = static_cast<int64_t>(Line_Rate[k]) * stake;
-        SetText(Txt_Line[k], NumberFormat::Plain(LineWin[k]));
+        SetText(Txt_Line[k], NumberFormat::Grouped(LineWin[k]));
     }
 }
 
@@ -119,7 +119,7 @@ void Cs_VornCompare::OnEnter(CompareFlow::Name state) {
         SetSelectable(true);
     } else if (state == CompareFlow::Rolling) {
         Play(Roll_Audio, RollRuning, true);
-        SetText(Txt_Tip, "Lucky Go !");
+        SetText(Txt_Tip, Lang("好運來！", "Lucky Go!"));
     }
 }
 
@@ -161,7 +161,7 @@ void Cs_VornCompare::Ini_Compare() {
     for (Image* img : Img_Slt) {
         if (img) img->gameObject()->SetActive(false);
     }
-    SetText(Txt_Tip, Lang("請選擇", "Please Slect"));
+    SetText(Txt_Tip, Lang("請選擇", "Please Select"));
 }
 
 int32_t Cs_VornCompare::CkeckRoll_OK() const {
@@ -241,7 +241,7 @@ void Cs_VornCompare::SettleTurn() {
     int64_t& stake = Vorn_Data::WinScore;
     if (p > h) {
         win = NeedAddScore = stake;
-        SetText(Txt_Tip, "Win +" + std::to_string(win));
+        SetText(Txt_Tip, Lang("贏 +", "Win +") + NumberFormat::Grouped(win));
         EnterFlow(CompareFlow::AddScore);
         if (Roll_Audio) Roll_Audio->clip = Roll_Win;
         if (Cs_RollVorn* cell = Cs_Roll[Slt_type]) {
@@ -249,7 +249,7 @@ void Cs_VornCompare::SettleTurn() {
             if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
         }
     } else if (p == h) {
-        SetText(Txt_Tip, Lang("平手！輸一半", "DRAW！1/2"));
+        SetText(Txt_Tip, Lang("平手！輸一半", "DRAW! 1/2"));
         win = NeedAddScore = stake / 2;
         EnterFlow(CompareFlow::SubScore);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
@@ -259,7 +259,7 @@ void Cs_VornCompare::SettleTurn() {
         if (Roll_Audio) Roll_Audio->clip = RollStop;
         stake = 0;
         ShowBet();
-        SetText(Txt_Tip, Lang("輸了！！", "LOSE！！"));
+        SetText(Txt_Tip, Lang("輸了！！", "LOSE!!"));
     }
 }
 
@@ -270,7 +270,7 @@ void Cs_VornCompare::StartCoinSoundIfFirst() {
 bool Cs_VornCompare::AddScore() {
     StartCoinSoundIfFirst();
     Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, CountStep(kCountRows, NeedAddScore));
-    SetText(Txt_Tip, NumberFormat::Plain(NeedAddScore));
+    SetText(Txt_Tip, NumberFormat::Grouped(NeedAddScore));
     ShowBet();
     if (NeedAddScore > 0) return false;
     if (Roll_Audio) Roll_Audio->Stop();
@@ -285,7 +285,7 @@ bool Cs_VornCompare::SubScore() {
     const int64_t moved = std::min(CountStep(kCountRows, NeedAddScore), kJackpotMax - Vorn_Data::JP_Score);
     Vorn_Data::WinScore -= moved;
     Vorn_Data::JP_Score = static_cast<int32_t>(Vorn_Data::JP_Score + moved);
-    SetText(Txt_Tip, NumberFormat::Plain(NeedAddScore));
+    SetText(Txt_Tip, NumberFormat::Grouped(NeedAddScore));
     ShowBet();
     ShowJP();
     if (NeedAddScore > 0) return false;
@@ -324,7 +324,7 @@ void Cs_VornCompare::ShowWinBox() {
 void Cs_VornCompare::PayJackpot() {
     ShowWinBox();
     win = SaturatingAdd(LineWin[static_cast<size_t>(std::clamp(LineType, 1, 10) - 1)], Vorn_Data::JP_Score);
-    SetText(Txt_Tip, Lang("連線彩金！！", "Bonus JP！！"));
+    SetText(Txt_Tip, Lang("連線彩金！！", "Bonus JP!!"));
 
     bigwin = Templates::Instantiate(paths::kBigWin02, nullptr);
     Cs_BigWin* banner = bigwin ? bigwin->GetComponent<Cs_BigWin>() : nullptr;
@@ -353,7 +353,7 @@ void Cs_VornCompare::Fun_Btn_SoundOff() {
 }
 
 void Cs_VornCompare::ShowBet() {
-    SetText(Txt_Bet, std::string(ScoreLabel()) + NumberFormat::Plain(Vorn_Data::WinScore));
+    SetText(Txt_Bet, std::string(ScoreLabel()) + NumberFormat::Grouped(Vorn_Data::WinScore));
 }
 
 void Cs_VornCompare::ShowJP() {

@@ -39,6 +39,14 @@ constexpr int32_t CompareLineType(int32_t a, int32_t b, int32_t c) {
     return 0;
 }
 
+// The three symbols that show line type t (1..10), one example for mixed sevens.
+constexpr std::array<int32_t, 3> CompareLineSymbols(int32_t t) {
+    if (t <= 7) return {t - 1, t - 1, t - 1};
+    if (t == 8) return {7, 8, 7};
+    if (t == 9) return {7, 7, 7};
+    return {8, 8, 8};
+}
+
 // Exact expected stake after one turn, as a fraction of the stake at entry,
 // enumerating every draw of the four cells (the first player cell picked; the
 // three are alike). The jackpot is left out.

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "compare/Cs_CompareWayBack.h"
 #include "compare/Cs_VornCompare.h"
 #include "compare/LineRates.h"
 #include "content/Build.h"
+#include "content/CompareRules.h"
 #include "platform/Audio.h"
 #include "platform/Sprite.h"
 #include "platform/Templates.h"
@@ -57,14 +59,6 @@ Cs_RollVorn* MakeCell(GameObject* parent, int index, Vector2 centre) {
     return roll;
 }
 
-// The three small symbols that make line type t (1..10).
-std::array<int, 3> LineSymbols(int t) {
-    if (t <= 7) return {t - 1, t - 1, t - 1};
-    if (t == 8) return {7, 8, 7};
-    if (t == 9) return {7, 7, 7};
-    return {8, 8, 8};
-}
-
 void BuildCompare(GameObject& root) {
     Build::AsScreen(root);
 
@@ -108,7 +102,7 @@ void BuildCompare(GameObject& root) {
             const float x = 28 + 296 * static_cast<float>(col);
             const float y = 660 + 38 * static_cast<float>(k);
             GameObject* well = Build::Object(&root, "Line_" + std::to_string(row), Box(x, y, 288, 34), {288, 34});
-            const auto symbols = LineSymbols(row + 1);
+            const auto symbols = CompareLineSymbols(row + 1);
             for (int i = 0; i < 3; ++i) {
                 Build::MakeImage(well, "Sym" + std::to_string(i), SymbolSprite(symbols[static_cast<size_t>(i)]),
                                  {-128 + 30 * static_cast<float>(i), 0}, {28, 28});
@@ -119,8 +113,21 @@ void BuildCompare(GameObject& root) {
     }
     game->Line_Rate = kLineRates;
 
+    // After a lost turn a frame pulses round the exit (drawn under it) and a
+    // tip line points at it.
+    auto* wayBack = root.AddComponent<Cs_CompareWayBack>();
+    wayBack->Game = game;
+    wayBack->Img_ExitGlow =
+        Build::MakeImage(&root, "Img_ExitGlow", "win_frame", Box(2, 18, 92, 76), {92, 76})->gameObject();
+    wayBack->Txt_WayBack = Build::MakeText(&root, "Txt_WayBack", "", Box(20, 156, 600, 40), {600, 40}, 20, kGold);
     game->BTN_Exit = Build::MakeButton(&root, "BTN_Exit", "quit", Box(8, 24, 80, 64), {80, 64},
                                        [game] { game->FUN_BTN_CompareExit(); });
+
+    // The rules: a button in the top bar (and R) opens and closes the panel.
+    GameObject* rules = BuildCompareRules(&root, game->Line_Rate, SymbolSprite);
+    Build::MakeLabel(Build::MakeButton(&root, "BTN_Rules", "generic", Box(548, 24, 84, 64), {84, 64},
+                                       [rules] { rules->SetActive(!rules->activeSelf()); }),
+                     Lang("規則", "RULES"), 20, Build::Rgb(80, 30, 10));
 
     game->Button = AudioClip::Get("button");
     game->RollRuning = AudioClip::Get("reel_spin");

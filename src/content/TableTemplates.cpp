@@ -175,7 +175,7 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
         } else {
             MakeSymbolIcon(entry, 7, {-110, 0}, 22);
             MakeSymbolIcon(entry, 8, {-86, 0}, 22);
-            Caption(entry, "Any7", "ANY 7", {-40, 0}, {60, 22}, 14, kCream);
+            Caption(entry, "Any7", L("任意 7", "ANY 7"), {-40, 0}, {60, 22}, 14, kCream);
         }
         Caption(entry, "Rate", "x " + NumberFormat::Plain(Vorn_Data::Rate_LineData[static_cast<size_t>(mode)]), {70, 0},
                 {120, 22}, 17, kGold, TextAnchor::MiddleRight);
@@ -278,9 +278,9 @@ void BuildTable(GameObject& root, bool english) {
     Build::MakeImage(&root, "Bg", "bg_table", {0, 0}, {kLogicalWidth, kLogicalHeight});
     Caption(&root, "Title", L("Vorn 水果盤", "VORN FRUIT"), At(320, 56), {420, 70}, 40, kGold);
 
-    // Tip line with the spins-until-reward counter at its right end.
-    table->Txt_GameTip = Caption(&root, "Txt_GameTip", "", At(290, 130), {420, 36}, 24, kCream);
-    table->Txt_AdsCnt = Caption(&root, "Txt_AdsCnt", "", At(528, 130), {96, 30}, 16, kDim, TextAnchor::MiddleRight);
+    // Tip line with the free-coins meter (the spins-until-reward counter) at its right end.
+    table->Txt_GameTip = Caption(&root, "Txt_GameTip", "", At(240, 130), {340, 36}, 24, kCream);
+    table->Txt_AdsCnt = Caption(&root, "Txt_AdsCnt", "", At(476, 130), {200, 30}, 15, kDim, TextAnchor::MiddleRight);
 
     // Reel window: nine cells row by row, cell (r, c) at (167 + 105c, 213 + 105r).
     Build::MakeImage(&root, "ReelWindow", "reel_window", Centre(155, 201, 330, 330), {330, 330});
@@ -336,10 +336,10 @@ void BuildTable(GameObject& root, bool english) {
     Label(table->BTN_Compare, L("比倍", "COMPARE"), 24);
     table->BTN_Spin =
         Build::MakeButton(&root, "BTN_Spin", "spin", At(320, row2), {160, 80}, bind(&Cs_PlayTamsel::Fun_BTN_Spin));
-    Label(table->BTN_Spin, "SPIN", 32);
+    Label(table->BTN_Spin, L("旋轉", "SPIN"), 32);
     table->BTN_Stop =
         Build::MakeButton(&root, "BTN_Stop", "stop", At(320, row2), {160, 80}, bind(&Cs_PlayTamsel::Fun_BTN_Stop));
-    Label(table->BTN_Stop, "STOP", 32);
+    Label(table->BTN_Stop, L("停止", "STOP"), 32);
     table->BTN_AddSCore = Build::MakeButton(&root, "BTN_AddSCore", "take", At(540, row2), {150, 70},
                                             bind(&Cs_PlayTamsel::Fun_BTN_AddScore));
     Label(table->BTN_AddSCore, L("得分", "TAKE"), 24);

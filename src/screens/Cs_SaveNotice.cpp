@@ -6,6 +6,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/ConfirmWord.h"
 #include "slot_core/Lang.h"
 
 std::string Cs_SaveNotice::NoticeText() {
@@ -33,7 +34,7 @@ void Cs_SaveNotice::Update() {
     }
     if (showing_ || PlayerPrefs::SaveFailureTold() || box->activeSelf()) return;
     box->SetActive(true);
-    Tip->SetText(NoticeText(), "", "", "OK", "Nothing");
+    Tip->SetText(NoticeText(), "", "", ConfirmWord(), "Nothing");
     showing_ = true;
     Log::Info("Told the player that progress is not being saved");
 }

@@ -18,6 +18,7 @@
 #include "platform/UI.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Lang.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "util/Saturating.h"
@@ -39,6 +40,8 @@ void Loading::OnDestroy() {
 void Loading::Start() {
     const SystemLanguage lang = Device::Language();
     GsData::LanguageMode = (lang == SystemLanguage::Chinese || lang == SystemLanguage::ChineseTraditional) ? 0 : 1;
+    // The first scene is built before the language is known.
+    if (Txt_Load) Txt_Load->text = Lang("載入中…", "Loading...");
     NowTimers = Time::time();
 
     if (PlayerPrefs::HasKey(kCreditKey)) {

@@ -14,6 +14,7 @@
 #include "platform/Templates.h"
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
+#include "slot_core/ConfirmWord.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
@@ -65,7 +66,7 @@ void MyLobby::Check_Ads_Coins() {
 
 void MyLobby::Grant() {
     GsData::MyCoins = SaturatingAdd(GsData::MyCoins, kFreeCoins);
-    ShowMessage("+ 3000 \n\n$：" + NumberFormat::Plain(GsData::MyCoins));
+    ShowMessage(Lang("+ 3,000\n\n金幣：", "+ 3,000\n\nCoins: ") + NumberFormat::Grouped(GsData::MyCoins));
 }
 
 void MyLobby::BTN_FreeCoins() {
@@ -90,16 +91,16 @@ void MyLobby::BTN_FreeCoins() {
 }
 
 void MyLobby::ShowNoAdNote() {
-    ShowMessage(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry！No Ad Video. \n\nPlease try again later!"));
+    ShowMessage(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry! No Ad Video. \n\nPlease try again later!"));
 }
 
 void MyLobby::ShowMessage(const std::string& text) {
     if (MsgTip) MsgTip->SetActive(true);
-    if (Cs_Tip) Cs_Tip->SetText(text, "", "", "OK", "Nothing");
+    if (Cs_Tip) Cs_Tip->SetText(text, "", "", ConfirmWord(), "Nothing");
 }
 
 void MyLobby::ShowCoins() {
-    if (Txt_MyCoins) Txt_MyCoins->text = NumberFormat::Plain(GsData::MyCoins);
+    if (Txt_MyCoins) Txt_MyCoins->text = NumberFormat::Grouped(GsData::MyCoins);
 }
 
 void MyLobby::BTN_QUIT() {

@@ -23,7 +23,7 @@ void Cs_BigWin::Start() {
 void Cs_BigWin::Update() {
     // The label shows last frame's value, so the final amount appears one
     // frame after the last step.
-    if (Txt_Score) Txt_Score->text = NumberFormat::Plain(NoScore);
+    if (Txt_Score) Txt_Score->text = NumberFormat::Grouped(NoScore);
     if (NeedShowScore >= 1) {
         const int64_t step = StepFor(NeedShowScore);
         NeedShowScore -= step;

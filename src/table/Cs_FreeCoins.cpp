@@ -10,7 +10,7 @@
 
 bool Cs_FreeCoins::Set_FreeCoins(int64_t coins) {
     if (coins == 0) return false;
-    if (Txt_FreeCoins) Txt_FreeCoins->text = NumberFormat::Plain(coins) + " x 2";
+    if (Txt_FreeCoins) Txt_FreeCoins->text = NumberFormat::Grouped(coins) + " x 2";
     gameObject()->SetActive(true);
     Tween::ScaleTo(Btn_GetCoins, {1.1f, 1.1f, 1.0f}, 0.3f, EaseType::EaseInOutExpo, LoopType::PingPong);
     if (Cs_PlayTamsel::NetBReady(Cs_PlayTamsel::AdKind::Rewarded) ||

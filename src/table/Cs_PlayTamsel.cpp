@@ -48,7 +48,7 @@ void Cs_PlayTamsel::Start() {
         PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
         PlayerPrefs::Save();
     }
-    if (Txt_AdsCnt) Txt_AdsCnt->text = "Ads:" + std::to_string(Ads_cnt);
+    ShowAdsCnt();
     if (WaitUI) WaitUI->SetActive(false);
     for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
         if (Cs_Roll[i]) Cs_Roll[i]->SetIni(Roll_Tx, static_cast<int32_t>(i));
@@ -56,9 +56,9 @@ void Cs_PlayTamsel::Start() {
     if (BTN_Stop) BTN_Stop->gameObject()->SetActive(false);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
     Vorn_Data::TotalBet = Vorn_Data::OneBet;
-    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
-    if (Txt_WinScore) Txt_WinScore->text = "0";
-    if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Grouped(Vorn_Data::TotalBet);
+    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(0);
+    if (Txt_GameTip) Txt_GameTip->text = Lang("下注或旋轉", "SPIN or BET");
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(false);
     BuildFlyCoins();
     EnterFlow(TableFlow::Init);

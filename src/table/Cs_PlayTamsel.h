@@ -197,4 +197,8 @@ private:
     void PayCoinsReward();
     // The free-coins button's answer when no rewarded video can be shown.
     void ShowNoAdNote();
+    // A spin refused for too few coins with no video to offer: why, and what helps.
+    void ShowNoCoinsNote();
+    // The free-coins meter: the spins still to go until the counter pays.
+    void ShowAdsCnt();
 };

@@ -3,6 +3,7 @@
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBAgent.h"
 #include "ads/Ads.h"
+#include "slot_core/ConfirmWord.h"
 #include "slot_core/Lang.h"
 #include "table/Cs_PlayTamsel.h"
 
@@ -66,8 +67,8 @@ void Cs_PlayTamsel::ShowAds() {
 }
 
 void Cs_PlayTamsel::ShowNoAdNote() {
-    ShowMsg(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry！No Ad Video. \nPlease try again later!"), "", "", "OK",
-            "Nothing");
+    ShowMsg(Lang("目前無廣告!!\n\n並請開啟手機網路！", "Sorry! No Ad Video. \nPlease try again later!"), "", "",
+            ConfirmWord(), "Nothing");
 }
 
 void Cs_PlayTamsel::Fun_Btn_FreeCoins() {

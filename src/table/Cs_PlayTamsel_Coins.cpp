@@ -13,6 +13,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
+#include "slot_core/ConfirmWord.h"
 #include "slot_core/CountUp.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/MyTools.h"
@@ -46,7 +47,7 @@ bool Cs_PlayTamsel::AddScore() {
         Roll_Audio->Play();
     }
     Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, CountStep(kCountRows, NeedAddScore));
-    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(NeedAddScore);
+    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(NeedAddScore);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
     if (NeedAddScore > 0) return false;
     StoreCredit();  // the whole win is in the credit; nothing owed beside it
@@ -143,8 +144,8 @@ void Cs_PlayTamsel::KeepCoinsStored() {
 void Cs_PlayTamsel::PayCoinsReward() {
     Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, 5000);
     StoreCredit();
-    ShowMsg("+ 5000 ", "", "", "ok", "Nothing");
-    if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
+    ShowMsg("+ 5,000", "", "", ConfirmWord(), "Nothing");
+    if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
 }
 
 void Cs_PlayTamsel::AdPurposeRewards() {
@@ -183,6 +184,6 @@ void Cs_PlayTamsel::AdPurposeRewards() {
             Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, Vorn_Data::WinScore);
             NeedAddScore = Vorn_Data::WinScore;
         }
-        if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
+        if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(Vorn_Data::WinScore);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
 #include "platform/UI.h"
+#include "slot_core/ConfirmWord.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
@@ -19,7 +20,7 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
     if (Vorn_Data::MyCoins >= Vorn_Data::TotalBet) {
         Vorn_Data::MyCoins -= Vorn_Data::TotalBet;
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
-        if (Txt_GameTip) Txt_GameTip->text = "Good Luck !!";
+        if (Txt_GameTip) Txt_GameTip->text = Lang("祝你好運！", "Good Luck!");
         Vorn_Data::Get_Roll_Fin();
         for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
             if (Cs_Roll[i]) Cs_Roll[i]->Go(Vorn_Data::Roll_Frame[i]);
@@ -31,7 +32,20 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
         // without a purpose it would pay nothing, or double a stale win.
         AdNetAInfo::IsVideoLoaded = "Show";
         Ads::Ads_mode = "Coins";
+    } else {
+        ShowNoCoinsNote();
     }
+}
+
+void Cs_PlayTamsel::ShowNoCoinsNote() {
+    // What helps depends on whether the lowest bet is still within reach.
+    const bool canLower = Vorn_Data::MyCoins >= Vorn_Data::OneBet;
+    const char* note =
+        canLower ? Lang("金幣不足，無法以這個下注旋轉！\n\n請降低下注再試。",
+                        "Not enough coins for this bet!\n\nLower the bet to spin again.")
+                 : Lang("金幣不足，無法旋轉！\n\n目前沒有廣告可領免費金幣，\n請稍後再按免費金幣。",
+                        "Not enough coins to spin!\n\nNo free-coins ad right now:\ntry Free Coins again later.");
+    ShowMsg(note, "", "", ConfirmWord(), "Nothing");
 }
 
 void Cs_PlayTamsel::Fun_BTN_Stop() {
@@ -46,7 +60,7 @@ void Cs_PlayTamsel::Fun_BTN_BetMax() {
     if (Play_Pa != TableFlow::Play) return;
     RaiseBetMax();
     Vorn_Data::TotalBet = Vorn_Data::BetMax;
-    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Grouped(Vorn_Data::TotalBet);
     Click();
 }
 
@@ -54,14 +68,14 @@ void Cs_PlayTamsel::Fun_BTN_BetAdd() {
     if (Play_Pa != TableFlow::Play) return;
     RaiseBetMax();
     if (Vorn_Data::TotalBet < Vorn_Data::BetMax) Vorn_Data::TotalBet = 2 * Vorn_Data::TotalBet;
-    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Grouped(Vorn_Data::TotalBet);
     Click();
 }
 
 void Cs_PlayTamsel::Fun_BTN_BetSub() {
     if (Play_Pa != TableFlow::Play) return;
     if (Vorn_Data::TotalBet > Vorn_Data::OneBet) Vorn_Data::TotalBet = Vorn_Data::TotalBet / 2;
-    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Plain(Vorn_Data::TotalBet);
+    if (Txt_TotalBet) Txt_TotalBet->text = NumberFormat::Grouped(Vorn_Data::TotalBet);
     Click();
 }
 
@@ -105,5 +119,5 @@ void Cs_PlayTamsel::Fun_Btn_GameQuit() {
     if (Play_Pa != TableFlow::Play) return;
     GsData::MyCoins = Vorn_Data::MyCoins;
     StoreCredit();
-    ShowMsg(Lang("是否返回選單？", "Black To Menu?"), Lang("否", "No"), Lang("是", "Yes"), "", "GoLobby");
+    ShowMsg(Lang("是否返回選單？", "Back To Menu?"), Lang("否", "No"), Lang("是", "Yes"), "", "GoLobby");
 }

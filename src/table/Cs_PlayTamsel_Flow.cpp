@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/Templates.h"
 #include "platform/UI.h"
+#include "slot_core/ConfirmWord.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
@@ -71,9 +72,9 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
         if (WaitUI) WaitUI->SetActive(true);
     } else if (state == TableFlow::Ads_cnt) {
         const std::string count = std::to_string(Ads_NeedCnt);
-        ShowMsg(Lang("Spin " + count + "次!\n\n+ 5000", "Spin " + count + " Complete!\n\n+ 5000"), "", "", "GO",
-                "ShowAD");
-        if (Txt_Credit) Txt_Credit->text = NumberFormat::Plain(Vorn_Data::MyCoins);
+        ShowMsg(Lang("旋轉 " + count + " 次完成！\n\n+ 5,000", "Spin " + count + " Complete!\n\n+ 5,000"), "", "",
+                ConfirmWord(), "ShowAD");
+        if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
     } else if (state == TableFlow::GoLobby01) {
         Stamp();
         if (LoadWaitUI) LoadWaitUI->SetActive(true);
@@ -157,7 +158,7 @@ void Cs_PlayTamsel::Update() {
 }
 
 void Cs_PlayTamsel::Flow_Init() {
-    if (Txt_GameTip) Txt_GameTip->text = Lang("下注或SPIN", "SPIN or BET");
+    if (Txt_GameTip) Txt_GameTip->text = Lang("下注或旋轉", "SPIN or BET");
     Stamp();
     if (BTN_Stop) BTN_Stop->gameObject()->SetActive(false);
     if (BTN_Spin) BTN_Spin->gameObject()->SetActive(true);
@@ -177,8 +178,21 @@ void Cs_PlayTamsel::Flow_Init() {
         PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
         PlayerPrefs::Save();
     }
-    if (Txt_AdsCnt) Txt_AdsCnt->text = "Ads: " + std::to_string(Ads_cnt);
+    ShowAdsCnt();
     DestroyBigWin();
+}
+
+void Cs_PlayTamsel::ShowAdsCnt() {
+    if (!Txt_AdsCnt) return;
+    // 0 only while the bonus is being paid; the counter reloads after it.
+    const std::string n = std::to_string(Ads_cnt);
+    if (Ads_cnt <= 0) {
+        Txt_AdsCnt->text = Lang("免費金幣送出！", "Free coins now!");
+    } else if (Ads_cnt == 1) {
+        Txt_AdsCnt->text = Lang("再轉 1 次送金幣", "Free coins in 1 spin");
+    } else {
+        Txt_AdsCnt->text = Lang("再轉 " + n + " 次送金幣", "Free coins in " + n + " spins");
+    }
 }
 
 void Cs_PlayTamsel::Flow_Play() {
@@ -197,7 +211,7 @@ void Cs_PlayTamsel::Flow_Play() {
 void Cs_PlayTamsel::Flow_Roll() {
     if (CkeckRoll_OK() != 9) return;
     if (Roll_Audio) Roll_Audio->Stop();
-    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
+    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(Vorn_Data::WinScore);
     if (Vorn_Data::WinScore < 1) {
         EnterFlow(TableFlow::Init);
         PlayRoll(RollStop, false);
@@ -205,7 +219,7 @@ void Cs_PlayTamsel::Flow_Roll() {
     }
     Set_FlyCoin();
     ShowWinBox();
-    if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了 !!", "You Win !!");
+    if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了！！", "You Win!!");
     if (Vorn_Data::IsBigWin) {
         DestroyBigWin();
         bigwin =
@@ -249,7 +263,7 @@ void Cs_PlayTamsel::Flow_Compare() {
     Vorn_Data::Conpare_OK = false;
     CompareUI = nullptr;
     ShowCompareButtons(false);
-    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Plain(Vorn_Data::WinScore);
+    if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(Vorn_Data::WinScore);
     NeedAddScore = Vorn_Data::WinScore;
     EnterFlow(Vorn_Data::WinScore < 1 ? TableFlow::Init : TableFlow::AddCoin);
 }
@@ -266,6 +280,7 @@ void Cs_PlayTamsel::Flow_Ads_cnt02() {
     Ads_cnt = Ads_NeedCnt;
     PlayerPrefs::SetInt("Ads_cnt", Ads_cnt);
     PlayerPrefs::Save();
+    ShowAdsCnt();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "compare/CompareFixture.h"
 #include "platform/Audio.h"
+#include "platform/NumberFormat.h"
 
 using compare_test::CompareFixture;
 
@@ -51,8 +52,8 @@ TEST_F(CompareCounts, CallsPerCount) {
         ++calls;
         EXPECT_EQ(calls, c.calls) << c.amount;
         EXPECT_EQ(Vorn_Data::WinScore, c.amount);
-        EXPECT_EQ(Label("Txt_Tip"), "0");
-        EXPECT_EQ(Label("Txt_Bet"), "Score:" + std::to_string(c.amount));
+        EXPECT_EQ(Label("Txt_Tip"), "00");
+        EXPECT_EQ(Label("Txt_Bet"), "Score:" + NumberFormat::Grouped(c.amount));
     }
 }
 
@@ -93,7 +94,7 @@ TEST_F(CompareCounts, AStakeNearTheLimitStopsThereInsteadOfWrapping) {
     while (!game->AddScore()) {
     }
     EXPECT_EQ(Vorn_Data::WinScore, kMax);
-    EXPECT_EQ(Label("Txt_Bet"), "Score:" + std::to_string(kMax));
+    EXPECT_EQ(Label("Txt_Bet"), "Score:" + NumberFormat::Grouped(kMax));
 }
 
 }  // namespace

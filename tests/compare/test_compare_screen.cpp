@@ -8,6 +8,7 @@
 #include "compare/CompareFixture.h"
 #include "compare/LineRates.h"
 #include "platform/Audio.h"
+#include "platform/NumberFormat.h"
 #include "platform/UI.h"
 #include "slot_core/GameNames.h"
 #include "table/Cs_RollVorn.h"
@@ -22,10 +23,10 @@ TEST_F(CompareScreen, EntryShowsStakeJackpotPromptAndFixedLinePrizes) {
     Open(500);
     EXPECT_EQ(Label("Txt_Bet"), "Score:500");
     EXPECT_EQ(Label("Txt_JP"), "Bonus JP:1,000");
-    EXPECT_EQ(Label("Txt_Tip"), "Please Slect");
+    EXPECT_EQ(Label("Txt_Tip"), "Please Select");
     for (size_t k = 0; k < 10; ++k) {
         EXPECT_EQ(game->LineWin[k], int64_t{kLineRates[k]} * 500) << "line " << k;
-        EXPECT_EQ(game->Txt_Line[k]->text, std::to_string(int64_t{kLineRates[k]} * 500)) << "line " << k;
+        EXPECT_EQ(game->Txt_Line[k]->text, NumberFormat::Grouped(int64_t{kLineRates[k]} * 500)) << "line " << k;
     }
 
     // A won turn doubles the stake; the prizes stay those of the entry stake.
@@ -34,7 +35,7 @@ TEST_F(CompareScreen, EntryShowsStakeJackpotPromptAndFixedLinePrizes) {
     ASSERT_EQ(Vorn_Data::WinScore, 1000);
     for (size_t k = 0; k < 10; ++k) {
         EXPECT_EQ(game->LineWin[k], int64_t{kLineRates[k]} * 500) << "line " << k;
-        EXPECT_EQ(game->Txt_Line[k]->text, std::to_string(int64_t{kLineRates[k]} * 500)) << "line " << k;
+        EXPECT_EQ(game->Txt_Line[k]->text, NumberFormat::Grouped(int64_t{kLineRates[k]} * 500)) << "line " << k;
     }
 }
 
@@ -42,7 +43,7 @@ TEST_F(CompareScreen, ChineseTextsWhenLanguageIsZero) {
     GsData::LanguageMode = 0;
     Vorn_Data::JP_Score = 5;
     Open(1234567);
-    EXPECT_EQ(Label("Txt_Bet"), "分數:1234567");
+    EXPECT_EQ(Label("Txt_Bet"), "分數:1,234,567");
     EXPECT_EQ(Label("Txt_JP"), "比倍彩金:05");
     EXPECT_EQ(Label("Txt_Tip"), "請選擇");
 }
@@ -78,7 +79,7 @@ TEST_F(CompareScreen, EachPickShowsItsMarkerDrawsFourSymbolsAndStartsEveryCell) 
         EXPECT_EQ(game->Roll_Type, c.expected);
         EXPECT_EQ(game->Slt_type, c.pick + 1);
         EXPECT_EQ(game->PlayFlow_B, CompareFlow::Rolling);
-        EXPECT_EQ(Label("Txt_Tip"), "Lucky Go !");
+        EXPECT_EQ(Label("Txt_Tip"), "Lucky Go!");
         for (int k = 0; k < 3; ++k) EXPECT_EQ(game->Img_Slt[k]->gameObject()->activeSelf(), k == c.pick);
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(game->Cs_Roll[i]->Roll_PA, "Roll_0") << "cell " << i;

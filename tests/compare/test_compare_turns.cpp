@@ -7,6 +7,7 @@
 
 #include "compare/CompareFixture.h"
 #include "compare/LineRates.h"
+#include "platform/NumberFormat.h"
 #include "slot_core/GameNames.h"
 #include "table/Cs_RollVorn.h"
 
@@ -31,11 +32,11 @@ struct TurnCase {
 const TurnCase kTurns[] = {
     {"higher pick doubles", 500, 0, {2, 5, 0, 1, 50}, "Win +500", 1000, 1000, CompareFlow::Play},
     {"blue seven beats red seven", 40, 2, {7, 0, 1, 8, 50}, "Win +40", 80, 1000, CompareFlow::Play},
-    {"draw with 1000 moves 500 into the jackpot", 1000, 1, {4, 0, 4, 1, 50}, "DRAW！1/2", 500, 1500, CompareFlow::Play},
-    {"draw with an odd stake keeps the larger half", 7, 0, {3, 3, 0, 1, 50}, "DRAW！1/2", 4, 1003, CompareFlow::Play},
-    {"draw with 1 moves nothing", 1, 0, {3, 3, 0, 1, 50}, "DRAW！1/2", 1, 1000, CompareFlow::Play},
-    {"lower pick loses everything", 500, 2, {6, 7, 8, 5, 50}, "LOSE！！", 0, 1000, CompareFlow::Over},
-    {"equal symbols on other cells do not matter", 300, 1, {5, 5, 4, 5, 50}, "LOSE！！", 0, 1000, CompareFlow::Over},
+    {"draw with 1000 moves 500 into the jackpot", 1000, 1, {4, 0, 4, 1, 50}, "DRAW! 1/2", 500, 1500, CompareFlow::Play},
+    {"draw with an odd stake keeps the larger half", 7, 0, {3, 3, 0, 1, 50}, "DRAW! 1/2", 4, 1003, CompareFlow::Play},
+    {"draw with 1 moves nothing", 1, 0, {3, 3, 0, 1, 50}, "DRAW! 1/2", 1, 1000, CompareFlow::Play},
+    {"lower pick loses everything", 500, 2, {6, 7, 8, 5, 50}, "LOSE!!", 0, 1000, CompareFlow::Over},
+    {"equal symbols on other cells do not matter", 300, 1, {5, 5, 4, 5, 50}, "LOSE!!", 0, 1000, CompareFlow::Over},
 };
 
 TEST_F(CompareTurns, SettleAgainstTheHouseCell) {
@@ -51,7 +52,7 @@ TEST_F(CompareTurns, SettleAgainstTheHouseCell) {
         EXPECT_EQ(game->PlayFlow_B, c.restState);
         EXPECT_EQ(Vorn_Data::WinScore, c.stakeAfter);
         EXPECT_EQ(Vorn_Data::JP_Score, c.jackpotAfter);
-        EXPECT_EQ(Label("Txt_Bet"), "Score:" + std::to_string(c.stakeAfter));
+        EXPECT_EQ(Label("Txt_Bet"), "Score:" + NumberFormat::Grouped(c.stakeAfter));
         const bool lost = c.stakeAfter == 0;
         for (::Button* b : {game->BTN_Slt, game->BTN_Slt01, game->BTN_Slt02}) EXPECT_EQ(b->interactable, !lost);
         Object::Destroy(table);
@@ -84,8 +85,8 @@ TEST_F(CompareTurns, LostTurnShowsZeroAtOnce) {
     ASSERT_TRUE(h.RunUntil([&] { return game->PlayFlow_B != CompareFlow::Rolling; }));
     EXPECT_EQ(game->PlayFlow_B, CompareFlow::CkLine);
     EXPECT_EQ(Vorn_Data::WinScore, 0);
-    EXPECT_EQ(Label("Txt_Bet"), "Score:0");
-    EXPECT_EQ(Label("Txt_Tip"), "LOSE！！");
+    EXPECT_EQ(Label("Txt_Bet"), "Score:00");
+    EXPECT_EQ(Label("Txt_Tip"), "LOSE!!");
     h.Frame();
     EXPECT_EQ(game->PlayFlow_B, CompareFlow::Over);
     EXPECT_TRUE(h.LogContains("LineType:0"));
@@ -115,7 +116,7 @@ TEST_F(CompareTurns, LineOnALostTurnPaysPrizePlusJackpotAndStartsAgain) {
     ASSERT_TRUE(RunToState(CompareFlow::AddScore2));
     EXPECT_TRUE(h.LogContains("LineType:4"));
     EXPECT_EQ(game->win, int64_t{kLineRates[3]} * 500 + 1000);
-    EXPECT_EQ(Label("Txt_Tip"), "Bonus JP！！");
+    EXPECT_EQ(Label("Txt_Tip"), "Bonus JP!!");
     EXPECT_EQ(Label("Txt_JP"), "Bonus JP:1,000");
     EXPECT_EQ(Vorn_Data::JP_Score, 1000);
     EXPECT_EQ(SavedJackpot(), 1000);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compare/Cs_VornCompare.h"
+#include "platform/NumberFormat.h"
 #include "screens/ScreensFixture.h"
 #include "slot_core/GameNames.h"
 
@@ -76,7 +77,7 @@ TEST_P(FullGame, BalanceShownInTheLobbyIsTheOneTheTableHadWhenThePlayerLeft) {
     auto store = h.sharedStore();
     UseAds(GetParam().first, GetParam().second);
     Launch();
-    ASSERT_EQ(TextOf(Lobby(), "Txt_MyCoins"), "10000");
+    ASSERT_EQ(TextOf(Lobby(), "Txt_MyCoins"), "10,000");
 
     ASSERT_TRUE(h.Press("BTN_PlayVornFruit"));
     Visit visit;
@@ -104,7 +105,7 @@ TEST_P(FullGame, BalanceShownInTheLobbyIsTheOneTheTableHadWhenThePlayerLeft) {
     h.Frame();  // the lobby's first frame
     const int64_t left = visit.creditWhenLeaving;
     EXPECT_EQ(GsData::MyCoins, left);
-    EXPECT_EQ(TextOf(Lobby(), "Txt_MyCoins"), std::to_string(left));
+    EXPECT_EQ(TextOf(Lobby(), "Txt_MyCoins"), NumberFormat::Grouped(left));
     EXPECT_EQ(SavedString("Vorn_Credit"), std::to_string(left));
 
     // Relaunch: a fresh process on the same store.
@@ -116,7 +117,7 @@ TEST_P(FullGame, BalanceShownInTheLobbyIsTheOneTheTableHadWhenThePlayerLeft) {
     store->Save();
     UseAds(GetParam().first, GetParam().second);
     Launch();
-    EXPECT_EQ(TextOf(Lobby(), "Txt_MyCoins"), std::to_string(left));
+    EXPECT_EQ(TextOf(Lobby(), "Txt_MyCoins"), NumberFormat::Grouped(left));
     EXPECT_EQ(GsData::MyCoins, left);
     EXPECT_EQ(Vorn_Data::JP_Score, 1000);
     EXPECT_EQ(Vorn_Data::BetMax, 2560);

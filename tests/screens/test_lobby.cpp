@@ -100,14 +100,14 @@ TEST_F(LobbyTest, WatchedAdPaysThreeThousandOnceAndStoresItAtOnce) {
         // Paid, stored, shown and the outcome consumed in the same frame.
         EXPECT_EQ(GsData::MyCoins, 15000);
         EXPECT_EQ(SavedString("Vorn_Credit"), "15000");
-        EXPECT_EQ(lobby->Txt_MyCoins->text, "15000");
+        EXPECT_EQ(lobby->Txt_MyCoins->text, "15,000");
         EXPECT_EQ(AdNetBInfo::Ads_Flow == "ShowAds_OK", false);
         EXPECT_EQ(AdNetAInfo::IsVideoShowed == "Show_Ok", false);
         EXPECT_TRUE(TipShown());
-        EXPECT_EQ(Tip()->Tx_Note->text, "+ 3000 \n\n$：15000");
+        EXPECT_EQ(Tip()->Tx_Note->text, "+ 3,000\n\n金幣：15,000");
         EXPECT_EQ(Tip()->Go_Mode, "Nothing");
         EXPECT_TRUE(Tip()->Btn_OK->activeSelf());
-        EXPECT_EQ(Tip()->Tx_OK->text, "OK");
+        EXPECT_EQ(Tip()->Tx_OK->text, "確定");
         EXPECT_FALSE(Tip()->Btn_GO->activeSelf());
         EXPECT_FALSE(Tip()->Btn_NO->activeSelf());
         EXPECT_EQ(Ads::Ads_mode, "Coins");
@@ -142,7 +142,7 @@ TEST_F(LobbyTest, AVideoThatCannotOpenIsAnsweredWithTheNoAdNote) {
         }
         h.Frame();
         ASSERT_TRUE(TipShown());
-        EXPECT_EQ(Tip()->Tx_Note->text, "Sorry！No Ad Video. \n\nPlease try again later!");
+        EXPECT_EQ(Tip()->Tx_Note->text, "Sorry! No Ad Video. \n\nPlease try again later!");
         EXPECT_EQ(GsData::MyCoins, 10000);
         EXPECT_EQ(AdNetBInfo::Ads_Flow == "ShowAds_Failed" || AdNetAInfo::IsVideoShowed == "Show_Failed", false);
         ASSERT_TRUE(h.Press("Btn_OK"));
@@ -173,10 +173,11 @@ TEST_F(LobbyTest, NoAdReadyTellsThePlayerInTheirLanguage) {
     struct Case {
         int32_t mode;
         const char* text;
+        const char* ok;
     };
     const Case cases[] = {
-        {1, "Sorry！No Ad Video. \n\nPlease try again later!"},
-        {0, "目前無廣告!!\n\n並請開啟手機網路！"},
+        {1, "Sorry! No Ad Video. \n\nPlease try again later!", "OK"},
+        {0, "目前無廣告!!\n\n並請開啟手機網路！", "確定"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -187,7 +188,7 @@ TEST_F(LobbyTest, NoAdReadyTellsThePlayerInTheirLanguage) {
         ASSERT_TRUE(h.Press("BTN_FreeCoins"));
         EXPECT_TRUE(TipShown());
         EXPECT_EQ(Tip()->Tx_Note->text, c.text);
-        EXPECT_EQ(Tip()->Tx_OK->text, "OK");
+        EXPECT_EQ(Tip()->Tx_OK->text, c.ok);
         EXPECT_EQ(Ads::Ads_mode, "Coins");
         EXPECT_TRUE(RewardedShows().empty());
         // The box covers the lobby until it is closed.
@@ -217,7 +218,7 @@ TEST_F(LobbyTest, PlayOpensTheTableWithTheLobbyBalance) {
     GsData::LanguageMode = 1;
     GsData::MyCoins = 4321;
     OpenLobby("fill=never", "fill=never", false, false);
-    EXPECT_EQ(lobby->Txt_MyCoins->text, "4321");
+    EXPECT_EQ(lobby->Txt_MyCoins->text, "4,321");
     ASSERT_TRUE(h.Press("BTN_PlayVornFruit"));
     EXPECT_FALSE(h.Press("BTN_PlayVornFruit")) << "one press opens one table";
     h.Frames(2);

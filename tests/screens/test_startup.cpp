@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/NumberFormat.h"
 #include "screens/ScreensFixture.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
@@ -84,7 +85,7 @@ TEST_F(StartUp, StoredCreditIsLoadedOrReplacedAndTheLobbyShowsIt) {
         EXPECT_EQ(creditError, c.errorLogged) << h.LogTail();
         ASSERT_GE(RunToLobby(), 0);
         h.Frame();  // the lobby's first frame
-        EXPECT_EQ(TextOf(Lobby(), "Txt_MyCoins"), std::to_string(c.coins));
+        EXPECT_EQ(TextOf(Lobby(), "Txt_MyCoins"), NumberFormat::Grouped(c.coins));
     }
 }
 

@@ -1,5 +1,6 @@
 // Big-win banner counter and running lights, on their own scene objects.
 #include "TableFixture.h"
+#include "platform/NumberFormat.h"
 #include "slot_core/GameNames.h"
 #include "table/Cs_RunLight.h"
 
@@ -56,16 +57,16 @@ TEST_F(BannerLightsTest, BigWinCountsInShrinkingDecimalSteps) {
         ASSERT_GE(run.steps.size(), c.firstSteps.size());
         for (size_t i = 0; i < c.firstSteps.size(); ++i) EXPECT_EQ(run.steps[i], c.firstSteps[i]) << "step " << i;
         // The label trails by a frame and then keeps the full amount.
-        EXPECT_EQ(run.labels[static_cast<size_t>(c.frames)], std::to_string(c.amount));
-        EXPECT_EQ(run.labels.back(), std::to_string(c.amount));
-        EXPECT_EQ(run.labels[static_cast<size_t>(c.frames - 1)], std::to_string(c.amount - run.steps.back()));
+        EXPECT_EQ(run.labels[static_cast<size_t>(c.frames)], NumberFormat::Grouped(c.amount));
+        EXPECT_EQ(run.labels.back(), NumberFormat::Grouped(c.amount));
+        EXPECT_EQ(run.labels[static_cast<size_t>(c.frames - 1)], NumberFormat::Grouped(c.amount - run.steps.back()));
     }
 }
 
 TEST_F(BannerLightsTest, BigWinOfZeroShowsZeroAndNeverChanges) {
     const CountRun run = RunBanner(h, 0, 30);
     EXPECT_EQ(run.frames, 0);
-    for (const std::string& l : run.labels) EXPECT_EQ(l, "0");
+    for (const std::string& l : run.labels) EXPECT_EQ(l, "00");
 }
 
 // The comet: head and the lamp behind it lit, the tail at half alpha, the

@@ -8,6 +8,7 @@
 #include "ads/AdNetAController.h"
 #include "ads/AdNetBAgent.h"
 #include "content/CompareTemplate.h"
+#include "platform/NumberFormat.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Tween.h"
 #include "platform/adsdk/AdSdkHost.h"
@@ -62,7 +63,7 @@ TEST_F(PlayFlowTest, StoredCounterOfOnePaysInTheFirstFrameThenReloads) {
     EXPECT_EQ(SavedCredit(), "15000");
     EXPECT_EQ(Label("Txt_Credit"), "15,000");
     EXPECT_EQ(std::get<int>(h.store().Saved().at("Ads_cnt")), 2) << "reloaded in the commit that paid";
-    EXPECT_EQ(Label("Txt_AdsCnt"), "Ads: 0");
+    EXPECT_EQ(Label("Txt_AdsCnt"), "免費金幣送出！");
     EXPECT_TRUE(Shown(table->WaitUI));
     EXPECT_TRUE(h.LogContains("PA_Init-->PA_Ads_cnt02"));
     EXPECT_FALSE(h.Press("BTN_Spin")) << "the wait overlay covers the table";
@@ -75,6 +76,8 @@ TEST_F(PlayFlowTest, StoredCounterOfOnePaysInTheFirstFrameThenReloads) {
     EXPECT_FALSE(Shown(table->MsgTip));
     EXPECT_EQ(h.store().GetInt("Ads_cnt"), 2);
     EXPECT_EQ(h.store().Saved().count("Ads_cnt"), 1u);
+    // The meter shows the reloaded counter, not the 0 that paid.
+    EXPECT_EQ(Label("Txt_AdsCnt"), "再轉 2 次送金幣");
 }
 
 TEST_F(PlayFlowTest, DefaultReloadPaysAtTheSecondOpeningAndLeavingDuringTheWaitDoesNotPayAgain) {
@@ -109,10 +112,11 @@ TEST_F(PlayFlowTest, CounterRewardWithAnInterstitialWaitsForItsEndThenShowsTheMe
         const char* path;
         int lang;
         const char* text;
+        const char* ok;
     };
     const Case cases[] = {
-        {kTable, 0, "Spin 2次!\n\n+ 5000"},
-        {kTableEn, 1, "Spin 2 Complete!\n\n+ 5000"},
+        {kTable, 0, "旋轉 2 次完成！\n\n+ 5,000", "確定"},
+        {kTableEn, 1, "Spin 2 Complete!\n\n+ 5,000", "OK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -131,10 +135,10 @@ TEST_F(PlayFlowTest, CounterRewardWithAnInterstitialWaitsForItsEndThenShowsTheMe
         EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt);
         ASSERT_TRUE(Shown(table->MsgTip));
         EXPECT_EQ(table->Js_Tip->Tx_Note->text, c.text);
-        EXPECT_EQ(table->Js_Tip->Tx_OK->text, "GO");
+        EXPECT_EQ(table->Js_Tip->Tx_OK->text, c.ok);
         EXPECT_FALSE(Shown(table->Js_Tip->Btn_GO));
         EXPECT_FALSE(Shown(table->Js_Tip->Btn_NO));
-        EXPECT_EQ(Label("Txt_Credit"), "15000") << "plain after the reward";
+        EXPECT_EQ(Label("Txt_Credit"), "15,000");
         EXPECT_EQ(AdNetAInfo::IsAdInterstitial_Close, "Closed") << "read, not cleared";
         h.Frames(100);
         EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Ads_cnt) << "waits for the button";
@@ -182,8 +186,8 @@ TEST_F(PlayFlowTest, WinUpTo100000WaitsForCompareOrTakeLargerCountsStraightIn) {
         ASSERT_TRUE(Spin(kTopLychees, 50));
         Vorn_Data::WinScore = c.win;
         ASSERT_TRUE(RunTo(TableFlow::ShowWin));
-        EXPECT_EQ(Label("Txt_WinScore"), std::to_string(c.win));
-        EXPECT_EQ(Label("Txt_GameTip"), "你贏了 !!");
+        EXPECT_EQ(Label("Txt_WinScore"), NumberFormat::Grouped(c.win));
+        EXPECT_EQ(Label("Txt_GameTip"), "你贏了！！");
         EXPECT_TRUE(Played("play win"));
         ASSERT_NE(table->FlyCoin, nullptr);
         const float shown = TimeInState();
@@ -268,12 +272,12 @@ TEST_F(PlayFlowTest, LosingSpinStopsWithTheStopClipAndGoesBackToPlay) {
     Open();
     ASSERT_TRUE(Spin(kLosing));
     ASSERT_TRUE(RunTo(TableFlow::Init));
-    EXPECT_EQ(Label("Txt_WinScore"), "0");
+    EXPECT_EQ(Label("Txt_WinScore"), "00");
     EXPECT_EQ(AudioSystem::PlayLog().back(), "play reel_stop");
     EXPECT_EQ(table->FlyCoin, nullptr);
     h.Frame();
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
-    EXPECT_EQ(Label("Txt_GameTip"), "下注或SPIN");
+    EXPECT_EQ(Label("Txt_GameTip"), "下注或旋轉");
     EXPECT_TRUE(Shown(table->BTN_Spin->gameObject()));
     EXPECT_FALSE(Shown(table->BTN_Stop->gameObject()));
     const std::vector<std::string> flow = {"-->PA_Init", "PA_Init-->PA_Play", "PA_Play-->PA_Roll", "PA_Roll-->PA_Init",
@@ -413,11 +417,11 @@ TEST_F(PlayFlowTest, CoinsRewardIsPaidAtOnceEvenWhileTheReelsSpin) {
         h.Frame();
         EXPECT_EQ(Vorn_Data::MyCoins, 9920 + c.paid);
         EXPECT_EQ(SavedCredit(), std::to_string(9920 + c.paid));
-        EXPECT_EQ(Label("Txt_Credit"), std::to_string(9920 + c.paid)) << "plain after a reward";
+        EXPECT_EQ(Label("Txt_Credit"), NumberFormat::Grouped(9920 + c.paid));
         EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll) << "the spin runs on";
         ASSERT_TRUE(Shown(table->MsgTip));
-        EXPECT_EQ(table->Js_Tip->Tx_Note->text, "+ 5000 ");
-        EXPECT_EQ(table->Js_Tip->Tx_OK->text, "ok");
+        EXPECT_EQ(table->Js_Tip->Tx_Note->text, "+ 5,000");
+        EXPECT_EQ(table->Js_Tip->Tx_OK->text, "確定");
         EXPECT_EQ(table->Js_Tip->Go_Mode, "Nothing");
         EXPECT_EQ(AdNetAInfo::IsVideoShowed, "");
         EXPECT_EQ(AdNetBInfo::Ads_Flow, c.b ? "" : "nothing");
@@ -471,7 +475,7 @@ TEST_F(PlayFlowTest, FreeCoinsButtonPicksANetworkOrSaysNoAdAndAlwaysSetsThePurpo
         EXPECT_EQ(AdNetAInfo::IsVideoLoaded, c.aFlag);
         EXPECT_EQ(Shown(table->MsgTip), c.message);
         if (c.message) {
-            EXPECT_EQ(table->Js_Tip->Tx_Note->text, "Sorry！No Ad Video. \nPlease try again later!");
+            EXPECT_EQ(table->Js_Tip->Tx_Note->text, "Sorry! No Ad Video. \nPlease try again later!");
             EXPECT_EQ(table->Js_Tip->Tx_OK->text, "OK");
         }
         const bool askedB = c.b && !(c.a && c.bitBefore != 0);
@@ -511,7 +515,7 @@ TEST_F(PlayFlowTest, CompareGameCoversTheTableAndItsStakeComesBackIntoTheCredit)
         h.Frame();
         EXPECT_EQ(Cs_PlayTamsel::Play_Pa, c.next);
         EXPECT_FALSE(Vorn_Data::Conpare_OK) << "consumed";
-        EXPECT_EQ(Label("Txt_WinScore"), std::to_string(c.handedBack));
+        EXPECT_EQ(Label("Txt_WinScore"), NumberFormat::Grouped(c.handedBack));
         ASSERT_TRUE(RunTo(TableFlow::Play));
         EXPECT_EQ(Vorn_Data::MyCoins, 9920 + c.handedBack);
         EXPECT_EQ(SavedCredit(), std::to_string(9920 + c.handedBack));

@@ -145,7 +145,7 @@ TEST_F(TableAdsTest, FreeCoinsWithNothingReadyShowsTheTableTextInChinese) {
     ASSERT_TRUE(h.Press("BTN_FreeCoins"));
     ASSERT_TRUE(Shown(table->MsgTip));
     EXPECT_EQ(table->Js_Tip->Tx_Note->text, "目前無廣告!!\n\n並請開啟手機網路！");
-    EXPECT_EQ(table->Js_Tip->Tx_OK->text, "OK");
+    EXPECT_EQ(table->Js_Tip->Tx_OK->text, "確定");
     EXPECT_FALSE(Shown(table->Js_Tip->Btn_GO));
     EXPECT_FALSE(Shown(table->Js_Tip->Btn_NO));
     EXPECT_EQ(Ads::Ads_mode, "Coins");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TableFixture.h"
+#include "platform/NumberFormat.h"
 #include "platform/PlayerPrefs.h"
 #include "slot_core/GameNames.h"
 
@@ -23,7 +24,7 @@ TEST_F(TableControlsTest, BetUpDoublesTo2560AndHoldsThereStillClicking) {
         const int before = Clicks();
         ASSERT_TRUE(h.Press("BTN_BetAdd"));
         EXPECT_EQ(Vorn_Data::TotalBet, expected[i]) << "press " << i + 1;
-        EXPECT_EQ(Label("Txt_TotalBet"), std::to_string(expected[i]));
+        EXPECT_EQ(Label("Txt_TotalBet"), NumberFormat::Grouped(expected[i]));
         EXPECT_EQ(Clicks(), before + 1) << "every press clicks, press " << i + 1;
     }
     const int down[] = {1280, 640, 320, 160, 80, 80};
@@ -97,7 +98,12 @@ TEST_F(TableControlsTest, BetAboveCreditIsRefusedOnlyWhenSpinning) {
         EXPECT_EQ(StoredCredit(), storedBefore);
         EXPECT_EQ(AdNetAInfo::IsVideoLoaded, videoLoaded ? "Show" : "");
         EXPECT_EQ(Ads::Ads_mode, "Coins") << "the refused spin writes no purpose";
-        EXPECT_FALSE(Shown(h.Find("MsgTip"))) << "no message";
+        // With no video to offer, the refusal is explained (the texts are
+        // checked with the refused spin's own test) and OK closes it.
+        EXPECT_EQ(Shown(h.Find("MsgTip")), !videoLoaded);
+        if (!videoLoaded) {
+            ASSERT_TRUE(h.Press("Btn_OK"));
+        }
         // Lowering the bet lets it spin.
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.Press("BTN_BetSub"));
         EXPECT_EQ(Vorn_Data::TotalBet, 320);
@@ -114,7 +120,7 @@ TEST_F(TableControlsTest, CreditEqualToTheBetSpinsDownToZeroAndStoresIt) {
     EXPECT_EQ(Vorn_Data::MyCoins, 0);
     EXPECT_EQ(SavedCredit(), "0");
     EXPECT_EQ(Label("Txt_Credit"), "00");
-    EXPECT_EQ(Label("Txt_GameTip"), "Good Luck !!");
+    EXPECT_EQ(Label("Txt_GameTip"), "祝你好運！");
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Roll);
     EXPECT_FALSE(Shown(h.Find("BTN_Spin")));
     EXPECT_TRUE(Shown(h.Find("BTN_Stop")));
@@ -261,7 +267,7 @@ TEST_F(TableControlsTest, QuitInPlayHandsTheCreditOverAndAsksInBothLanguages) {
     };
     const Case cases[] = {
         {kTable, 0, "是否返回選單？", "否", "是"},
-        {kTableEn, 1, "Black To Menu?", "No", "Yes"},
+        {kTableEn, 1, "Back To Menu?", "No", "Yes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

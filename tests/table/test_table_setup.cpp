@@ -39,7 +39,7 @@ TEST_F(TableSetupTest, AbsentCounterIsStoredAsTheReloadValueAndShownAsAds2) {
     Open(kTable, false);
     EXPECT_FALSE(h.store().HasKey("Ads_cnt"));
     h.Frame();
-    EXPECT_EQ(shownAtStart, "Ads:2");
+    EXPECT_EQ(shownAtStart, "再轉 2 次送金幣");
     EXPECT_EQ(storedAtStart, 2);
     EXPECT_TRUE(savedAtStart);
     EXPECT_EQ(stateAtStart, TableFlow::Init);
@@ -48,7 +48,7 @@ TEST_F(TableSetupTest, AbsentCounterIsStoredAsTheReloadValueAndShownAsAds2) {
     const std::vector<std::string> flow = {"-->PA_Init", "PA_Init-->PA_Play"};
     EXPECT_EQ(h.FlowLines(), flow);
     EXPECT_EQ(h.store().GetInt("Ads_cnt"), 1);
-    EXPECT_EQ(Label("Txt_AdsCnt"), "Ads: 1");
+    EXPECT_EQ(Label("Txt_AdsCnt"), "再轉 1 次送金幣");
 }
 
 TEST_F(TableSetupTest, StoredCounterIsReadAndLogged) {
@@ -56,7 +56,7 @@ TEST_F(TableSetupTest, StoredCounterIsReadAndLogged) {
     Open();
     EXPECT_TRUE(h.LogContains("Ads_cnt:7"));
     EXPECT_EQ(h.store().GetInt("Ads_cnt"), 6);
-    EXPECT_EQ(Label("Txt_AdsCnt"), "Ads: 6");
+    EXPECT_EQ(Label("Txt_AdsCnt"), "再轉 6 次送金幣");
 }
 
 TEST_F(TableSetupTest, OpeningShowsGroupedCreditPlainBetZeroWinAndTheTip) {
@@ -68,7 +68,7 @@ TEST_F(TableSetupTest, OpeningShowsGroupedCreditPlainBetZeroWinAndTheTip) {
         const char* tip;
     };
     const Case cases[] = {
-        {kTable, 0, 5, "05", "下注或SPIN"},
+        {kTable, 0, 5, "05", "下注或旋轉"},
         {kTableEn, 1, 1234567, "1,234,567", "SPIN or BET"},
         {kTableEn, 1, 0, "00", "SPIN or BET"},
     };
@@ -83,7 +83,7 @@ TEST_F(TableSetupTest, OpeningShowsGroupedCreditPlainBetZeroWinAndTheTip) {
         EXPECT_EQ(Label("Txt_Credit"), c.creditText);
         EXPECT_EQ(Vorn_Data::TotalBet, 80);
         EXPECT_EQ(Label("Txt_TotalBet"), "80");
-        EXPECT_EQ(Label("Txt_WinScore"), "0");
+        EXPECT_EQ(Label("Txt_WinScore"), "00");
         EXPECT_EQ(Label("Txt_GameTip"), c.tip);
         EXPECT_FALSE(Shown(table->BTN_Stop->gameObject()));
         EXPECT_TRUE(Shown(table->BTN_Spin->gameObject()));

@@ -1,6 +1,7 @@
 // Win presentation on the slot table: the count-up step table, when the
 // credit is stored, the coin effect by win size and its life, the win frames.
 #include "TableFixture.h"
+#include "platform/NumberFormat.h"
 #include "slot_core/GameNames.h"
 #include "table/Cs_CoinFly.h"
 
@@ -62,7 +63,7 @@ TEST_F(WinCountUpTest, FirstCallOf150MillionMovesTwelveMillionOddAndTheThirdRowR
     EXPECT_FALSE(table->AddScore());
     EXPECT_EQ(Vorn_Data::MyCoins, 12111111);
     EXPECT_EQ(table->NeedAddScore, 150000000 - 12111111);
-    EXPECT_EQ(Label("Txt_WinScore"), "137888889");
+    EXPECT_EQ(Label("Txt_WinScore"), "137,888,889");
     EXPECT_EQ(Label("Txt_Credit"), "12,111,111");
 }
 
@@ -82,7 +83,7 @@ TEST_F(WinCountUpTest, CreditIsStoredOnlyWhenTheCountEndsAndTheSoundLoopsUntilTh
     ASSERT_TRUE(table->AddScore());
     EXPECT_EQ(SavedCredit(), "2500");
     EXPECT_EQ(Label("Txt_Credit"), "2,500");
-    EXPECT_EQ(Label("Txt_WinScore"), "0");
+    EXPECT_EQ(Label("Txt_WinScore"), "00");
     const std::vector<std::string> sound = {"play coin_count loop", "stop coin_count"};
     EXPECT_EQ(AudioSystem::PlayLog(), sound) << "started once, on the first call, stopped at the end";
 }
