@@ -14,4 +14,8 @@ SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-s
   --data-dir "$data/en" --lang en_US
 SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-shots-zh.txt --seed 7 \
   --data-dir "$data/zh" --lang zh_TW
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-settings.txt --seed 7 \
+  --data-dir "$data/settings-en" --lang en_US
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-settings-zh.txt --seed 7 \
+  --data-dir "$data/settings-zh" --lang zh_TW
 echo "pictures written to docs/img/"

@@ -52,7 +52,9 @@ struct Row {
         Caption(name, zh, en);
         Button* b =
             Build::MakeButton(panel, std::string("Btn_") + name, "generic", {164, y}, {200, 46}, std::move(press));
-        return ButtonLabel(b, "", 20);
+        Text* value = ButtonLabel(b, "", english ? 20 : 22);
+        value->outlineWidth = 1;  // a dense glyph such as 關 stays legible
+        return value;
     }
     Text* Arrows(const char* name, const char* zh, const char* en, const char* less, const char* more,
                  std::function<void(int32_t)> press) const {
