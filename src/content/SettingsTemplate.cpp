@@ -54,6 +54,7 @@ struct Row {
             Build::MakeButton(panel, std::string("Btn_") + name, "generic", {164, y}, {200, 46}, std::move(press));
         Text* value = ButtonLabel(b, "", english ? 20 : 22);
         value->outlineWidth = 1;  // a dense glyph such as 關 stays legible
+        value->gameObject()->SetName(std::string("Txt_") + name);
         return value;
     }
     Text* Arrows(const char* name, const char* zh, const char* en, const char* less, const char* more,
