@@ -1,10 +1,12 @@
 // Reduced motion: no coin shower, lamps lit and still, winning cells lit
-// without blinking, count-ups at once; the coins, the store and the flow are
-// those of the full-motion game, and the coin promise holds at every frame.
+// without blinking, no pulsing offer, count-ups at once; the coins, the store
+// and the flow are those of the full-motion game, and the coin promise holds
+// at every frame.
 #include <algorithm>
 #include <map>
 
 #include "TableFixture.h"
+#include "platform/Tween.h"
 #include "table/Cs_RunLight.h"
 #include "tools/soak/CoinInvariant.h"
 
@@ -104,6 +106,18 @@ TEST_F(ReducedMotionTest, BigWinBannerShowsTheWholeAmountAtOnce) {
     ASSERT_NE(table->bigwin, nullptr);
     h.Frames(2);  // the label shows the previous frame's value
     EXPECT_EQ(table->bigwin->GetComponentInChildren<Cs_BigWin>()->Txt_Score->text, "2000");
+}
+
+TEST_F(ReducedMotionTest, DoubleCoinsOfferDoesNotPulse) {
+    Settings::Current().reducedMotion = true;
+    Open();
+    AdNetAInfo::IsVideoLoaded = "Yes";
+    ASSERT_TRUE(Spin(kTopLychees, 0));  // 0 of [0, 100): the offer
+    ASSERT_TRUE(RunTo(TableFlow::WaitCompare));
+    ASSERT_TRUE(Shown(table->cs_freecoins->gameObject()));
+    EXPECT_EQ(table->cs_freecoins->Btn_GetCoins->GetComponent<ScaleTween>(), nullptr);
+    h.Frames(30);
+    EXPECT_EQ(table->cs_freecoins->Btn_GetCoins->localScale, (Vector3{1, 1, 1}));
 }
 
 // Lamps go back to the running comet when the setting is turned off again.
