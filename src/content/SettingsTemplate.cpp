@@ -58,7 +58,7 @@ struct Row {
         return value;
     }
     Text* Arrows(const char* name, const char* zh, const char* en, const char* less, const char* more,
-                 std::function<void(int32_t)> press) const {
+                 const std::function<void(int32_t)>& press) const {
         Caption(name, zh, en);
         ButtonLabel(Build::MakeButton(panel, std::string("Btn_") + name + "Down", "generic", {54, y}, {52, 46},
                                       [press] { press(-1); }),
