@@ -28,4 +28,8 @@ SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-t
   --data-dir "$data/texts-en" --lang en_US
 SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-texts-zh.txt --seed 7 \
   --data-dir "$data/texts-zh" --lang zh_TW
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-settings.txt --seed 7 \
+  --data-dir "$data/settings-en" --lang en_US
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-settings-zh.txt --seed 7 \
+  --data-dir "$data/settings-zh" --lang zh_TW
 echo "pictures written to docs/img/"

@@ -11,6 +11,8 @@ const std::vector<Shortcut>& Shortcuts::Table() {
         {"P", {"BTN_PayTable"}, "賠率表", "Pay table"},
         {"S", {"MyBTN_SoundOff"}, "聲音開關", "Sound on / off"},
         {"R", {"BTN_Rules"}, "比倍規則", "Compare rules"},
+        {"O", {"BTN_Settings"}, "設定", "Settings"},
+        {"Q", {"BTN_QuickSpin", "Btn_QuickSpin"}, "快速旋轉", "Quick spin"},
         {"Enter", {"Btn_OK", "Btn_GO"}, "確定", "Confirm"},
         // A box with only OK is closed by it: OK is its one way back.
         {"Escape",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/Build.h"
+#include "content/SettingsTemplate.h"
 #include "content/Shortcuts.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -359,12 +360,14 @@ void BuildTable(GameObject& root, bool english) {
         b->onClick = bind(&Cs_PlayTamsel::Fun_Btn_SoundOff);
         table->MyBTN_SoundOff = b;
     }
+    Cs_Settings* settings = MakeSettingsButtons(&root, english);
 
     // Overlays, topmost last.
     table->PayTableUI = MakePayTable(&root, L, bind(&Cs_PlayTamsel::Fun_BTN_PayTable));
     table->cs_freecoins = MakeFreeCoins(&root, L);
     table->WaitUI = MakeWaitOverlay(&root, "WaitUI", L("獎勵準備中，請稍候…", "Preparing your bonus, please wait..."));
     table->LoadWaitUI = MakeWaitOverlay(&root, "LoadWaitUI", L("返回選單中…", "Back to the lobby..."));
+    MakeSettingsPanel(&root, settings);
     table->Js_Tip = BuildMsgTip(&root);
     table->MsgTip = table->Js_Tip->gameObject();
     root.AddComponent<Cs_SaveNotice>()->Tip = table->Js_Tip;

@@ -3,6 +3,7 @@
 
 #include "platform/NumberFormat.h"
 #include "platform/UI.h"
+#include "slot_core/Settings.h"
 
 int64_t Cs_BigWin::StepFor(int64_t remaining) {
     if (remaining > 10000000) return 1000000;
@@ -25,7 +26,7 @@ void Cs_BigWin::Update() {
     // frame after the last step.
     if (Txt_Score) Txt_Score->text = NumberFormat::Grouped(NoScore);
     if (NeedShowScore >= 1) {
-        const int64_t step = StepFor(NeedShowScore);
+        const int64_t step = Settings::Current().reducedMotion ? NeedShowScore : StepFor(NeedShowScore);
         NeedShowScore -= step;
         NoScore += step;
     }

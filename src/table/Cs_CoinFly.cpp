@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "slot_core/Settings.h"
 
 namespace {
 constexpr float kGoldenAngle = 2.39996323f;
@@ -32,7 +33,8 @@ void Cs_CoinFly::Restart() {
 
 void Cs_CoinFly::Update() {
     if (finished_) return;
-    const float t = Time::time() - startTime_;
+    // Under reduced motion no coin flies; the count-up alone shows the win.
+    const float t = Settings::Current().reducedMotion ? Duration() : Time::time() - startTime_;
     for (size_t i = 0; i < Coins.size(); ++i) {
         Image* c = Coins[i];
         if (!c) continue;

@@ -7,7 +7,8 @@
 // Cs_PlayTamsel_Flow.cpp (EnterFlow, entry actions, per-frame dispatch),
 // Cs_PlayTamsel_Controls.cpp (button handlers), Cs_PlayTamsel_Coins.cpp
 // (credit store, count-up, coin effect, win frames, ad rewards),
-// Cs_PlayTamsel_Ads.cpp (ad requests).
+// Cs_PlayTamsel_Ads.cpp (ad requests), Cs_PlayTamsel_Auto.cpp (auto-play's
+// stop rules).
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "platform/Component.h"
 #include "slot_core/GameNames.h"
+#include "table/AutoPlayRun.h"
 #include "util/Wired.h"
 
 class AudioClip;
@@ -157,6 +159,7 @@ private:
     static inline Cs_PlayTamsel* live_ = nullptr;
     int64_t storedCredit_ = -1;              // what this table last wrote under "Vorn_Credit"
     std::array<GameObject*, 3> flyCoins_{};  // one per kFlyCoinPaths, built once
+    AutoPlayRun autoRun_;
 
     void Stamp();
     bool Since(float seconds) const;
@@ -172,6 +175,9 @@ private:
                  const std::string& mode);
     bool MsgOpen() const;
     void SetAuto(bool on);
+    // Ends auto-play with the tip `why` when it is not ""; true if it did.
+    bool StopAuto(const std::string& why);
+    bool AutoStopsBeforeSpin();
     void PlayRoll(const AudioClip* clip, bool loop);
     // What entering a state means, whichever state or button moved the flow.
     void OnEnter(TableFlow::Name state);

@@ -18,6 +18,7 @@
 #include "slot_core/GameNames.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
+#include "slot_core/Settings.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_PlayTamsel.h"
@@ -46,7 +47,14 @@ bool Cs_PlayTamsel::AddScore() {
         Roll_Audio->loop = true;
         Roll_Audio->Play();
     }
-    Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, CountStep(kCountRows, NeedAddScore));
+    // Reduced motion counts the whole win in at once.
+    int64_t moved = NeedAddScore;
+    if (Settings::Current().reducedMotion) {
+        NeedAddScore = 0;
+    } else {
+        moved = CountStep(kCountRows, NeedAddScore);
+    }
+    Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, moved);
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(NeedAddScore);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
     if (NeedAddScore > 0) return false;

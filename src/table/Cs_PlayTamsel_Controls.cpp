@@ -11,6 +11,7 @@
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
+#include "slot_core/Settings.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
@@ -19,6 +20,7 @@ void Cs_PlayTamsel::Fun_BTN_Spin() {
     if (Play_Pa != TableFlow::Play) return;
     if (Vorn_Data::MyCoins >= Vorn_Data::TotalBet) {
         Vorn_Data::MyCoins -= Vorn_Data::TotalBet;
+        if (IsAutoPlay) autoRun_.Spun();
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
         if (Txt_GameTip) Txt_GameTip->text = Lang("祝你好運！", "Good Luck!");
         Vorn_Data::Get_Roll_Fin();
@@ -81,7 +83,8 @@ void Cs_PlayTamsel::Fun_BTN_BetSub() {
 
 void Cs_PlayTamsel::Fun_BTN_AutoPlay() {
     SetAuto(!IsAutoPlay);
-    if (IsAutoPlay && Play_Pa == TableFlow::Play) Fun_BTN_Spin();
+    if (IsAutoPlay) autoRun_.Begin(Settings::Current().autoPlay.count);
+    if (IsAutoPlay && Play_Pa == TableFlow::Play && !AutoStopsBeforeSpin()) Fun_BTN_Spin();
 }
 
 void Cs_PlayTamsel::Fun_BTN_PayTable() {

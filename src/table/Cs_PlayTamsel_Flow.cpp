@@ -16,6 +16,7 @@
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
+#include "slot_core/Settings.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_FreeCoins.h"
@@ -170,6 +171,7 @@ void Cs_PlayTamsel::Flow_Init() {
         // that pays the bonus: leaving during the wait cannot earn it twice.
         PlayerPrefs::SetInt("Ads_cnt", Ads_NeedCnt);
         StoreCredit();
+        if (IsAutoPlay) StopAuto(AutoPlayRun::OnBonus(Settings::Current().autoPlay));
         // The player sees the bonus at once, not only after the next spin.
         if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
         EnterFlow(TableFlow::Ads_cnt02);
@@ -199,6 +201,7 @@ void Cs_PlayTamsel::Flow_Play() {
     // An open message box (the quit question, a reward note) holds auto-play,
     // so nothing moves under a question the player has not answered.
     if (!IsAutoPlay || MsgOpen() || !Since(1.5f)) return;
+    if (AutoStopsBeforeSpin()) return;
     if (Vorn_Data::MyCoins < Vorn_Data::TotalBet) {
         // Auto-play cannot go on; stop it rather than asking for a rewarded
         // video on the player's behalf every time one loads.
@@ -220,6 +223,9 @@ void Cs_PlayTamsel::Flow_Roll() {
     Set_FlyCoin();
     ShowWinBox();
     if (Txt_GameTip) Txt_GameTip->text = Lang("你贏了！！", "You Win!!");
+    // A win the player asked to see stops the run here, before it is taken.
+    if (IsAutoPlay)
+        StopAuto(AutoPlayRun::AfterWin(Settings::Current().autoPlay, Vorn_Data::WinScore, Vorn_Data::IsBigWin));
     if (Vorn_Data::IsBigWin) {
         DestroyBigWin();
         bigwin =

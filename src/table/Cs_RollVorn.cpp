@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/UI.h"
+#include "slot_core/Settings.h"
 
 const Sprite* Cs_RollVorn::SpriteAt(int32_t i) const {
     if (i < 0 || static_cast<size_t>(i) >= Roll_Tx.size()) return nullptr;
@@ -28,6 +29,7 @@ void Cs_RollVorn::Go(int32_t mode) {
     Roll_Cnt = 4 * Roll_inx + 16;
     Roll_PA = "Roll_0";
     Roll_Ok = false;
+    motionSteps_ = Settings::Current().quickSpin ? kQuickSteps : 1;
     if (Roll_BoxBG) Roll_BoxBG->color = Color::White();
     IsWin = false;
     if (Roll_Box) Roll_Box->gameObject()->SetActive(false);
@@ -40,10 +42,12 @@ void Cs_RollVorn::ShowWin() {
 }
 
 void Cs_RollVorn::FixedUpdate() {
-    if (Roll_PA == "Roll_0") {
-        FastStep();
-    } else if (Roll_PA == "Roll_1") {
-        SlowStep();
+    for (int32_t i = 0; i < motionSteps_; ++i) {
+        if (Roll_PA == "Roll_0") {
+            FastStep();
+        } else if (Roll_PA == "Roll_1") {
+            SlowStep();
+        }
     }
     Blink();
 }
@@ -82,7 +86,14 @@ void Cs_RollVorn::SlowStep() {
 }
 
 void Cs_RollVorn::Blink() {
-    if (!IsWin || !(Time::time() > NowTimer + kBlinkSeconds)) return;
+    if (!IsWin) return;
+    if (Settings::Current().reducedMotion) {
+        // Lit and still: the win frame marks the cell without flashing.
+        _show = true;
+        ShowOn(1, SpriteAt(2 * Roll_Type + 1));
+        return;
+    }
+    if (!(Time::time() > NowTimer + kBlinkSeconds)) return;
     _show = !_show;
     NowTimer = Time::time();
     ShowOn(1, SpriteAt(2 * Roll_Type + (_show ? 1 : 0)));

@@ -5,7 +5,8 @@
 // Motion is counted in fixed steps (0.02 s), so every cell takes the same
 // number of steps on every machine: cell k of a screen stops 16k + 101 steps
 // after Go. The step only moves the strip and swaps sprite pointers, so it
-// allocates nothing.
+// allocates nothing. Under quick spin a fixed step makes three motion steps,
+// so the last cell stops after 77 fixed steps (1.54 s) instead of 229.
 #pragma once
 
 #include <array>
@@ -48,6 +49,10 @@ public:
     static constexpr float kSlowStep = 6;
     static constexpr float kPitch = 96;
     static constexpr float kBlinkSeconds = 0.3f;
+    // Every cell of a screen shifts, and so draws, on the same motion steps
+    // (one in four): a fixed step of at most four motion steps keeps every
+    // draw in its usual order.
+    static constexpr int32_t kQuickSteps = 3;
 
     // Called once by the screen before its first frame; _inx is 0-based.
     void SetIni(const std::vector<const Sprite*>& _Spr, int32_t _inx);
@@ -64,6 +69,8 @@ protected:
     void FixedUpdate() override;
 
 private:
+    int32_t motionSteps_ = 1;  // per fixed step, fixed at Go
+
     void FastStep();
     void SlowStep();
     void Blink();

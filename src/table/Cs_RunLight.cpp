@@ -3,6 +3,7 @@
 
 #include "platform/Engine.h"
 #include "platform/UI.h"
+#include "slot_core/Settings.h"
 
 namespace {
 constexpr float kKeepAlpha = -1;
@@ -17,6 +18,10 @@ void Cs_RunLight::Light(int32_t lamp, int sprite, float alpha) {
 }
 
 void Cs_RunLight::Start() {
+    StartComet();
+}
+
+void Cs_RunLight::StartComet() {
     NowTimer = Time::time();
     R_inx = 0;
     R_inx01 = -2;
@@ -24,6 +29,12 @@ void Cs_RunLight::Start() {
 }
 
 void Cs_RunLight::Update() {
+    if (Settings::Current().reducedMotion != steady_) {
+        steady_ = !steady_;
+        for (int32_t i = 0; i < kLamps; ++i) Light(i, steady_ ? 1 : 0, 1.0f);
+        if (!steady_) StartComet();
+    }
+    if (steady_) return;
     if (!(Time::time() > NowTimer + kStepSeconds)) return;
     NowTimer = Time::time();
     R_inx = R_inx + 1 == kLamps ? 0 : R_inx + 1;

@@ -1,5 +1,6 @@
 // Cs_RunLight: a comet of three lit lamps that runs around a loop of 24 lamps
-// for as long as its screen exists, one lamp per 0.05 s.
+// for as long as its screen exists, one lamp per 0.05 s. Under reduced motion
+// every lamp stays lit and still.
 #pragma once
 
 #include <array>
@@ -30,5 +31,8 @@ protected:
     void Update() override;
 
 private:
+    bool steady_ = false;  // every lamp lit for reduced motion
+
     void Light(int32_t lamp, int sprite, float alpha);
+    void StartComet();
 };

@@ -3,7 +3,8 @@
 // frame the store as committed at that moment is what a killed process would
 // leave. The next launch built from it must start with exactly the coins the
 // player owned on show, and the spins-until-reward bonus already paid must not
-// be paid again.
+// be paid again. The play runs once as it looks by default and once under
+// reduced motion, whose instant count-ups must keep the same promise.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "screens/ScreensFixture.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/PendingWin.h"
+#include "slot_core/Settings.h"
 #include "tools/soak/CoinInvariant.h"
 
 namespace {
@@ -120,7 +122,10 @@ protected:
     }
 };
 
-TEST_F(FrameKill, AtEveryFrameTheStoreHandsTheNextLaunchExactlyWhatThePlayerOwnedOnShow) {
+class FrameKillMotion : public FrameKill, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FrameKillMotion, AtEveryFrameTheStoreHandsTheNextLaunchExactlyWhatThePlayerOwnedOnShow) {
+    Settings::Current().reducedMotion = GetParam();
     // The sanitizer builds run it several times slower: a shorter play there.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr int64_t kFrames = 40000;
@@ -191,5 +196,9 @@ TEST_F(FrameKill, AtEveryFrameTheStoreHandsTheNextLaunchExactlyWhatThePlayerOwne
     }
     EXPECT_EQ(mismatches, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Motion, FrameKillMotion, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "ReducedMotion" : "FullMotion";
+});
 
 }  // namespace

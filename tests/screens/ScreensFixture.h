@@ -29,6 +29,7 @@
 #include "screens/Loading.h"
 #include "screens/MyLobby.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Settings.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
 #include "table/Cs_PlayTamsel.h"
@@ -45,6 +46,7 @@ inline void ResetHolders() {
     AdNetAController::instance = nullptr;
     Vorn_Data::Reset();
     GsData::Reset();
+    Settings::Reset();
     Cs_PlayTamsel::Play_Pa = TableFlow::None;
 }
 

@@ -25,6 +25,7 @@
 #include "screens/Cs_MsgTip.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
+#include "slot_core/Settings.h"
 #include "slot_core/Vorn_Data.h"
 #include "support/Harness.h"
 #include "table/Cs_BigWin.h"
@@ -55,6 +56,7 @@ inline void ResetHolders() {
     AdNetAInfo::Reset();
     AdNetBInfo::Reset();
     Ads::Reset();
+    Settings::Reset();
     Cs_PlayTamsel::Play_Pa = TableFlow::None;
     // No nine-different window unless a test asks for one.
     Vorn_Data::Next_9Type_Cnt = 1000000;

@@ -97,6 +97,10 @@ const char* ShortcutKey(const SDL_Keysym& key) {
             return "P";
         case SDLK_s:
             return "S";
+        case SDLK_o:
+            return "O";
+        case SDLK_q:
+            return "Q";
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return "Enter";

@@ -265,8 +265,8 @@
   }
 
   // ---- Input ----
-  const KEYS = { " ": "Space", ArrowUp: "Up", ArrowDown: "Down", m: "M", a: "A", p: "P", s: "S", Enter: "Enter",
-    Escape: "Escape" };
+  const KEYS = { " ": "Space", ArrowUp: "Up", ArrowDown: "Down", m: "M", a: "A", p: "P", s: "S", o: "O", q: "Q",
+    Enter: "Enter", Escape: "Escape" };
   let activePointer = null;
   function pointer(type, e) {
     const [x, y] = toLogical(e.clientX, e.clientY);
