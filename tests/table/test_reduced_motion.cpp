@@ -105,7 +105,7 @@ TEST_F(ReducedMotionTest, BigWinBannerShowsTheWholeAmountAtOnce) {
     ASSERT_TRUE(RunTo(TableFlow::ShowWin));
     ASSERT_NE(table->bigwin, nullptr);
     h.Frames(2);  // the label shows the previous frame's value
-    EXPECT_EQ(table->bigwin->GetComponentInChildren<Cs_BigWin>()->Txt_Score->text, "2000");
+    EXPECT_EQ(table->bigwin->GetComponentInChildren<Cs_BigWin>()->Txt_Score->text, "2,000");
 }
 
 TEST_F(ReducedMotionTest, DoubleCoinsOfferDoesNotPulse) {
