@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Random.h"
+#include "slot_core/MachineReturn.h"
 #include "slot_core/SpinEvaluation.h"
 #include "slot_core/Vorn_Data.h"
 
@@ -81,5 +82,15 @@ void BM_RandomRange(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RandomRange);
+
+// The pay table's exact return and hit frequency, worked out from scratch
+// (the game keeps the result after the first call).
+void BM_MachineReturn(benchmark::State& state) {
+    double rtp = 0;
+    for (auto _ : state) rtp += MachineReturn::Compute().rtp;
+    benchmark::DoNotOptimize(rtp);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MachineReturn)->Unit(benchmark::kMillisecond);
 
 }  // namespace

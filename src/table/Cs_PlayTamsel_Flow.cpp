@@ -15,6 +15,7 @@
 #include "slot_core/GameNames.h"
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
+#include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_FreeCoins.h"
@@ -46,7 +47,9 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
             BTN_Stop->interactable = true;
         }
         // The bet and the win it bought are saved together, so no moment
-        // exists at which the bet is stored as taken and the win is nowhere.
+        // exists at which the bet is stored as taken and the win is nowhere;
+        // the spin's history entry goes in the same commit.
+        SpinHistory::RecordSpin(Vorn_Data::MyCoins);
         StoreCredit();
         PlayRoll(RollRuning, true);
     } else if (state == TableFlow::WaitCompare) {
