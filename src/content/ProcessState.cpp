@@ -16,8 +16,8 @@
 #include "slot_core/GsData.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Settings.h"
-#include "slot_core/SpinHistory.h"
 #include "slot_core/SpinArray.h"
+#include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 
