@@ -10,6 +10,7 @@ const std::vector<Shortcut>& Shortcuts::Table() {
         {"A", {"BTN_AutoPlay"}, "自動", "Auto-play"},
         {"P", {"BTN_PayTable"}, "賠率表", "Pay table"},
         {"S", {"MyBTN_SoundOff"}, "聲音開關", "Sound on / off"},
+        {"H", {"BTN_History", "BTN_HistoryClose"}, "紀錄與統計", "History and statistics"},
         {"Enter", {"Btn_OK", "Btn_GO"}, "確定", "Confirm"},
         // A box with only OK is closed by it: OK is its one way back.
         {"Escape",

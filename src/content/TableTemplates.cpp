@@ -6,11 +6,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/Build.h"
+#include "content/HistoryTemplate.h"
 #include "content/Shortcuts.h"
+#include "content/WinLinesBuild.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
@@ -25,6 +28,7 @@
 #include "table/Cs_BigWin.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_FreeCoins.h"
+#include "table/Cs_History.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
 #include "table/Cs_RunLight.h"
@@ -221,6 +225,9 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
                 kCream);
     }
 
+    // The machine's exact long run, worked out by the game's own math.
+    Caption(root, "PayTable_Return", Cs_History::MachineLine(L.en), {0, -top + 14}, {580, 20}, 14, kGold);
+
     // A close button in the corner; Escape reaches it too.
     Label(Build::MakeButton(root, "Btn_Close", "generic", {272, top - 24}, {40, 36}, std::move(close)), "X", 18);
     root->SetActive(false);
@@ -291,6 +298,7 @@ void BuildTable(GameObject& root, bool english) {
                      Centre(167.0f + 105.0f * static_cast<float>(c), 213.0f + 105.0f * static_cast<float>(r), 96, 96)));
     }
     MakeRunLight(&root);
+    table->WinLines = WinLinesBuild::Make(&root, Centre(155, 201, 330, 330));
 
     // Credit, bet and win wells.
     struct Well {
@@ -358,9 +366,17 @@ void BuildTable(GameObject& root, bool english) {
         b->onClick = bind(&Cs_PlayTamsel::Fun_Btn_SoundOff);
         table->MyBTN_SoundOff = b;
     }
+    // Beside them, the history and statistics; the panel is built with the overlays.
+    auto history = std::make_shared<Cs_History*>(nullptr);
+    Label(Build::MakeButton(&root, "BTN_History", "generic", Centre(488, 24, 76, 64), {76, 64},
+                            [history] {
+                                if (*history) (*history)->Toggle();
+                            }),
+          L("紀錄", "STATS"), 18);
 
     // Overlays, topmost last.
     table->PayTableUI = MakePayTable(&root, L, bind(&Cs_PlayTamsel::Fun_BTN_PayTable));
+    *history = HistoryTemplate::Make(&root, english, table->Roll_Tx);
     table->cs_freecoins = MakeFreeCoins(&root, L);
     table->WaitUI = MakeWaitOverlay(&root, "WaitUI", L("獎勵準備中，請稍候…", "Preparing your bonus, please wait..."));
     table->LoadWaitUI = MakeWaitOverlay(&root, "LoadWaitUI", L("返回選單中…", "Back to the lobby..."));

@@ -19,6 +19,7 @@
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
+#include "table/Cs_WinLines.h"
 #include "util/Saturating.h"
 
 namespace {
@@ -71,6 +72,8 @@ void Cs_PlayTamsel::ShowWinBox() {
         if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
         cell->ShowWin();
     }
+    // Each winning line also gets an outline and its number: not colour alone.
+    if (WinLines) WinLines->Show(Cs_WinLines::LastSpinLines());
 }
 
 int64_t Cs_PlayTamsel::CreditInStore() const {

@@ -21,6 +21,7 @@
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
+#include "table/Cs_WinLines.h"
 #include "util/Saturating.h"
 
 void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
@@ -51,6 +52,7 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
         // the spin's history entry goes in the same commit.
         SpinHistory::RecordSpin(Vorn_Data::MyCoins);
         StoreCredit();
+        if (WinLines) WinLines->Hide();
         PlayRoll(RollRuning, true);
     } else if (state == TableFlow::WaitCompare) {
         // No stamp: from the double-coins offer the auto-play delay still
