@@ -42,8 +42,8 @@ Text* ButtonLabel(Button* b, const std::string& text, int size) {
 
 Cs_History::Row MakeRow(GameObject* parent, int index, float y) {
     Cs_History::Row row;
-    row.Root = Build::Object(parent, "HistoryRow_" + std::to_string(index), {0, y}, {560, 92});
-    Build::MakeImage(row.Root, "RowBack", "", {0, 0}, {560, 92}, Rgb(80, 20, 60, 0.6f));
+    row.Root = Build::Object(parent, "HistoryRow_" + std::to_string(index), {0, y}, {560, 88});
+    Build::MakeImage(row.Root, "RowBack", "", {0, 0}, {560, 88}, Rgb(80, 20, 60, 0.6f));
     GameObject* window = Build::Object(row.Root, "MiniWindow", {-222, 0}, {3 * kMiniPitch, 3 * kMiniPitch});
     Build::MakeImage(window, "MiniBack", "", {0, 0}, {3 * kMiniPitch + 6, 3 * kMiniPitch + 6}, Rgb(20, 0, 16));
     for (size_t i = 0; i < 9; ++i) {
@@ -75,11 +75,12 @@ Cs_History* HistoryTemplate::Make(GameObject* parent, bool en, const std::vector
     history->English = en;
     history->Roll_Tx = symbols;
 
-    Image* frame = Build::MakeImage(root, "HistoryPanel", "", {0, 0}, {600, 900}, kGold);
+    // From below the top edge to above the banner strip.
+    Image* frame = Build::MakeImage(root, "HistoryPanel", "", {0, 45}, {600, 820}, kGold);
     frame->raycastTarget = true;
     GameObject* panel = frame->gameObject();
-    Build::MakeImage(panel, "HistoryPanel_Back", "", {0, 0}, {592, 892}, Rgb(46, 8, 38, 0.98f));
-    const float top = 446;
+    Build::MakeImage(panel, "HistoryPanel_Back", "", {0, 0}, {592, 812}, Rgb(46, 8, 38, 0.98f));
+    const float top = 410;
 
     Caption(panel, "History_Title", L("紀錄與統計", "HISTORY AND STATISTICS"), {0, top - 28}, {440, 36}, 28, kGold);
     Button* close =
@@ -87,7 +88,7 @@ Cs_History* HistoryTemplate::Make(GameObject* parent, bool en, const std::vector
     ButtonLabel(close, "X", 18);
 
     // Figures: a label and the session and lifetime columns.
-    const float headY = top - 70;
+    const float headY = top - 66;
     Caption(panel, "Stats_Session", L("本次", "THIS SESSION"), {90, headY}, {170, 22}, 16, kCream);
     Caption(panel, "Stats_Lifetime", L("累計", "LIFETIME"), {220, headY}, {150, 22}, 16, kCream);
     const std::array<std::pair<const char*, const char*>, 7> labels = {{
@@ -100,26 +101,26 @@ Cs_History* HistoryTemplate::Make(GameObject* parent, bool en, const std::vector
         {"實測回報率", "Measured return"},
     }};
     for (size_t i = 0; i < labels.size(); ++i) {
-        const float y = headY - 26 - 24.0f * static_cast<float>(i);
+        const float y = headY - 22 - 22.0f * static_cast<float>(i);
         Caption(panel, "Stats_Label", L(labels[i].first, labels[i].second), {-150, y}, {280, 22}, 16, kDim,
                 TextAnchor::MiddleLeft);
         history->Txt_Session[i] = Caption(panel, "Txt_Session", "", {90, y}, {170, 22}, 16, kGold);
         history->Txt_Lifetime[i] = Caption(panel, "Txt_Lifetime", "", {220, y}, {150, 22}, 16, kGold);
     }
-    const float machineY = headY - 26 - 24 * 7 - 6;
+    const float machineY = headY - 22 - 22 * 7 - 4;
     history->Txt_Machine = Caption(panel, "Txt_Machine", "", {0, machineY}, {570, 22}, 16, kCream);
 
     // The spins, newest first.
-    const float listY = machineY - 32;
+    const float listY = machineY - 28;
     Caption(panel, "History_Spins", L("最近 100 次旋轉（最新在前）", "LAST 100 SPINS (newest first)"), {0, listY},
             {560, 22}, 17, kCream);
     for (int k = 0; k < kRowsPerPage; ++k) {
-        history->Rows.push_back(MakeRow(panel, k, listY - 62 - 98.0f * static_cast<float>(k)));
+        history->Rows.push_back(MakeRow(panel, k, listY - 52 - 92.0f * static_cast<float>(k)));
     }
     history->Txt_Empty =
-        Caption(panel, "Txt_Empty", L("還沒有旋轉紀錄", "No spins yet"), {0, listY - 62}, {560, 30}, 20, kDim);
+        Caption(panel, "Txt_Empty", L("還沒有旋轉紀錄", "No spins yet"), {0, listY - 52}, {560, 30}, 20, kDim);
 
-    const float footY = -top + 36;
+    const float footY = -top + 32;
     ButtonLabel(Build::MakeButton(panel, "BTN_HistoryPrev", "generic", {-200, footY}, {90, 48},
                                   [history] { history->PrevPage(); }),
                 "<", 22);

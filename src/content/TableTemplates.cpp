@@ -161,6 +161,11 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
     const float top = 276;  // local y of the panel's top edge
 
     Caption(root, "PayTable_Title", L("賠率表", "PAY TABLE"), {0, top - 24}, {400, 36}, 28, kGold);
+    // The machine's exact long run, worked out by the game's own math, in the corner.
+    Caption(root, "PayTable_Return", Cs_History::ExactReturnText(L.en), {-180, top - 14}, {212, 16}, 12, kGold,
+            TextAnchor::MiddleLeft);
+    Caption(root, "PayTable_Hit", Cs_History::ExactHitText(L.en), {-180, top - 30}, {212, 16}, 12, kGold,
+            TextAnchor::MiddleLeft);
     Caption(root, "PayTable_Note",
             L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"), {0, top - 50},
             {560, 20}, 15, kDim);
@@ -224,9 +229,6 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
                 {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20}, 13,
                 kCream);
     }
-
-    // The machine's exact long run, worked out by the game's own math.
-    Caption(root, "PayTable_Return", Cs_History::MachineLine(L.en), {0, -top + 14}, {580, 20}, 14, kGold);
 
     // A close button in the corner; Escape reaches it too.
     Label(Build::MakeButton(root, "Btn_Close", "generic", {272, top - 24}, {40, 36}, std::move(close)), "X", 18);

@@ -39,6 +39,18 @@ std::string Cs_History::MachineLine(bool english) {
            Lang("，中獎率 ", ", hit frequency ", english) + Percent(f.hitRate);
 }
 
+std::string Cs_History::ExactReturnText(bool english) {
+    const MachineFigures& f = MachineReturn::Figures();
+    return Lang("理論回報率 ", "Exact return ", english) +
+           (f.known ? Percent(f.rtp) : Lang("無法計算", "not known", english));
+}
+
+std::string Cs_History::ExactHitText(bool english) {
+    const MachineFigures& f = MachineReturn::Figures();
+    return Lang("理論中獎率 ", "Hit frequency ", english) +
+           (f.known ? Percent(f.hitRate) : Lang("無法計算", "not known", english));
+}
+
 void Cs_History::Toggle() {
     if (gameObject()->activeSelf()) {
         Close();

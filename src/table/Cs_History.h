@@ -58,8 +58,11 @@ public:
 
     // "47.51 %"; grouped whole part.
     static std::string Percent(double fraction);
-    // The machine's exact figures as one line, or a note that they are unknown.
+    // The machine's exact figures as one line, or a note that they are unknown;
+    // and each on its own, for the pay table.
     static std::string MachineLine(bool english);
+    static std::string ExactReturnText(bool english);
+    static std::string ExactHitText(bool english);
 
 protected:
     void Update() override;
