@@ -2,6 +2,7 @@
 #include "table/Cs_History.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -24,12 +25,18 @@ std::string Coins(int64_t v) {
 
 std::string Cs_History::Percent(double fraction) {
     const double p = fraction * 100;
-    char buf[32];
+    if (!std::isfinite(p) || p < 0) return "-";
+    char buf[400];  // room for every finite double in fixed notation
     std::snprintf(buf, sizeof buf, "%.2f", p);
+    // Group the whole part in threes as text: it can be larger than any integer type.
     const std::string text = buf;
     const size_t point = text.find('.');
-    const int64_t whole = static_cast<int64_t>(std::stoll(text.substr(0, point)));
-    return Coins(whole) + text.substr(point) + " %";
+    std::string out;
+    for (size_t i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0) out += ',';
+        out += text[i];
+    }
+    return out + text.substr(point) + " %";
 }
 
 std::string Cs_History::MachineLine(bool english) {

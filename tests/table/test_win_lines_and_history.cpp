@@ -174,6 +174,10 @@ TEST_F(WinLinesAndHistory, AnEmptyHistorySaysSoAndThePayTableShowsTheExactFigure
     EXPECT_EQ(Label("PayTable_Hit"), "Hit frequency " + Cs_History::Percent(f.hitRate));
     EXPECT_EQ(Cs_History::Percent(16.7955529), "1,679.56 %");
     EXPECT_EQ(Cs_History::Percent(0.475124), "47.51 %");
+    // Figures at the 64-bit limits still read as numbers (a lifetime of
+    // saturated winnings over the smallest bet).
+    EXPECT_EQ(Cs_History::Percent(9223372036854775807.0 / 80), "11,529,215,046,068,469,760.00 %");
+    EXPECT_EQ(Cs_History::Percent(0), "0.00 %");
 }
 
 }  // namespace
