@@ -15,7 +15,9 @@ namespace {
 
 // A cell's centre from the window's centre, in pitches, y up.
 Vector2 CellAt(int32_t cell) {
-    return {static_cast<float>(cell % 3 - 1), static_cast<float>(1 - cell / 3)};
+    const int32_t row = cell / 3;
+    const int32_t column = cell % 3;
+    return {static_cast<float>(column - 1), static_cast<float>(1 - row)};
 }
 
 }  // namespace

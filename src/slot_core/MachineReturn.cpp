@@ -283,7 +283,7 @@ MachineFigures MachineReturn::Compute() {
     const int lowK = Vorn_Data::Next_9Type_Min - 1;
     const int maxK = Vorn_Data::Next_9Type_End - 2;
     const int states = (maxK + 1) * (maxN + 1);
-    auto id = [maxN](int k, int n) { return k * (maxN + 1) + n; };
+    auto id = [](int k, int n) { return k * (Vorn_Data::NoWin_Limit + 1) + n; };
     std::vector<double> P(static_cast<size_t>(states) * states, 0.0);
     std::vector<double> mean(static_cast<size_t>(states)), hit(static_cast<size_t>(states));
     const double a = static_cast<double>(Vorn_Data::AllSame_Odds) / Vorn_Data::AllSame_Range;
