@@ -1,13 +1,18 @@
 // Slot core speed: one whole spin (draws, interventions, evaluation, counters),
 // and the evaluation alone on prepared windows (the three-step one and the
-// one pass of the spin), single thread.
+// one pass of the spin), the pay table's exact figures and a spin's history
+// entry, single thread.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "slot_core/MachineReturn.h"
 #include "slot_core/SpinEvaluation.h"
+#include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 
 namespace {
@@ -81,5 +86,33 @@ void BM_RandomRange(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RandomRange);
+
+// The pay table's exact return and hit frequency, worked out from scratch
+// (the game keeps the result after the first call).
+void BM_MachineReturn(benchmark::State& state) {
+    double rtp = 0;
+    for (auto _ : state) rtp += MachineReturn::Compute().rtp;
+    benchmark::DoNotOptimize(rtp);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MachineReturn)->Unit(benchmark::kMillisecond);
+
+// What a spin adds to the commit that takes its bet: the entry, the window of
+// the last 100 and the figures, encoded into the store (memory here).
+void BM_SpinHistoryRecord(benchmark::State& state) {
+    PlayerPrefs::Use(std::make_shared<MemoryPreferenceStore>());
+    SpinHistory::Reset();
+    Random::Seed(5);
+    Vorn_Data::Reset();
+    Vorn_Data::TotalBet = 80;
+    for (auto _ : state) {
+        Vorn_Data::Get_Roll_Fin();
+        SpinHistory::RecordSpin(10000);
+    }
+    state.SetItemsProcessed(state.iterations());
+    SpinHistory::Reset();
+    PlayerPrefs::Use(nullptr);
+}
+BENCHMARK(BM_SpinHistoryRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

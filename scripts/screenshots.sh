@@ -32,4 +32,8 @@ SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-s
   --data-dir "$data/settings-en" --lang en_US
 SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-settings-zh.txt --seed 7 \
   --data-dir "$data/settings-zh" --lang zh_TW
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-history.txt --seed 7 \
+  --data-dir "$data/history-en" --lang en_US
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-history-zh.txt --seed 7 \
+  --data-dir "$data/history-zh" --lang zh_TW
 echo "pictures written to docs/img/"

@@ -19,7 +19,7 @@
 //                       failure otherwise); NAME may list alternatives,
 //                       A|B, and the first one that can be pressed is
 //                       pressed
-//   key KEY             a keyboard shortcut (Space, Up, Down, M, A, P, S, R, O, Q,
+//   key KEY             a keyboard shortcut (Space, Up, Down, M, A, P, S, R, O, Q, H,
 //                       Enter, Escape); a failure when nothing takes it
 //   click X Y           pointer down and up at logical X Y (origin bottom-left)
 //   wait-for NAME [S]   hold the following steps until button NAME (or one

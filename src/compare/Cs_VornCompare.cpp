@@ -20,6 +20,7 @@
 #include "slot_core/GameNames.h"
 #include "slot_core/Lang.h"
 #include "slot_core/PendingWin.h"
+#include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_RollVorn.h"
@@ -240,6 +241,7 @@ void Cs_VornCompare::SettleTurn() {
     const int32_t p = Roll_Type[std::clamp(Slt_type, 1, 3)];
     int64_t& stake = Vorn_Data::WinScore;
     if (p > h) {
+        SpinHistory::CountCompareTurn(CompareTurn::Won);
         win = NeedAddScore = stake;
         SetText(Txt_Tip, Lang("贏 +", "Win +") + NumberFormat::Grouped(win));
         EnterFlow(CompareFlow::AddScore);
@@ -249,11 +251,13 @@ void Cs_VornCompare::SettleTurn() {
             if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
         }
     } else if (p == h) {
+        SpinHistory::CountCompareTurn(CompareTurn::Drawn);
         SetText(Txt_Tip, Lang("平手！輸一半", "DRAW! 1/2"));
         win = NeedAddScore = stake / 2;
         EnterFlow(CompareFlow::SubScore);
         if (Roll_Audio) Roll_Audio->clip = RollStop;
     } else {
+        SpinHistory::CountCompareTurn(CompareTurn::Lost);
         EnterFlow(CompareFlow::CkLine);
         SetSelectable(false);
         if (Roll_Audio) Roll_Audio->clip = RollStop;

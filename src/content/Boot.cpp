@@ -8,6 +8,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "slot_core/Settings.h"
+#include "slot_core/SpinHistory.h"
 
 void Boot::InstallEngineHooks() {
     AdSdkHost::AttachToEngine();
@@ -17,6 +18,7 @@ void Boot::StartGame() {
     InstallEngineHooks();
     Content::RegisterAll();
     Settings::Load();
+    SpinHistory::Load();
     BuildFirstScene();
 }
 

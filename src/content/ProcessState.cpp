@@ -20,6 +20,7 @@
 #include "slot_core/PendingWin.h"
 #include "slot_core/Settings.h"
 #include "slot_core/SpinArray.h"
+#include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 
@@ -38,6 +39,8 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"GsData", &GsData::Reset},
         {"PendingWin", &PendingWin::Reset},
         {"Settings", &Settings::Reset},
+        {"SpinHistory", &SpinHistory::Reset},
+        {"MachineReturn", nullptr, "a constant of the pay tables, worked out once"},
         {"AdNetAInfo", &AdNetAInfo::Reset},
         {"AdNetBInfo", &AdNetBInfo::Reset},
         {"Ads", &Ads::Reset},

@@ -13,6 +13,7 @@ const std::vector<Shortcut>& Shortcuts::Table() {
         {"R", {"BTN_Rules"}, "比倍規則", "Compare rules"},
         {"O", {"BTN_Settings"}, "設定", "Settings"},
         {"Q", {"BTN_QuickSpin", "Btn_QuickSpin"}, "快速旋轉", "Quick spin"},
+        {"H", {"BTN_History", "BTN_HistoryClose"}, "紀錄與統計", "History and statistics"},
         {"Enter", {"Btn_OK", "Btn_GO"}, "確定", "Confirm"},
         // A box with only OK is closed by it: OK is its one way back.
         {"Escape",

@@ -6,12 +6,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/Build.h"
 #include "content/SettingsTemplate.h"
+#include "content/HistoryTemplate.h"
 #include "content/Shortcuts.h"
+#include "content/WinLinesBuild.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/NumberFormat.h"
@@ -26,6 +29,7 @@
 #include "table/Cs_BigWin.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_FreeCoins.h"
+#include "table/Cs_History.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
 #include "table/Cs_RunLight.h"
@@ -158,6 +162,11 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
     const float top = 276;  // local y of the panel's top edge
 
     Caption(root, "PayTable_Title", L("賠率表", "PAY TABLE"), {0, top - 24}, {400, 36}, 28, kGold);
+    // The machine's exact long run, worked out by the game's own math, in the corner.
+    Caption(root, "PayTable_Return", Cs_History::ExactReturnText(L.en), {-180, top - 14}, {212, 16}, 12, kGold,
+            TextAnchor::MiddleLeft);
+    Caption(root, "PayTable_Hit", Cs_History::ExactHitText(L.en), {-180, top - 30}, {212, 16}, 12, kGold,
+            TextAnchor::MiddleLeft);
     Caption(root, "PayTable_Note",
             L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"), {0, top - 50},
             {560, 20}, 15, kDim);
@@ -293,6 +302,7 @@ void BuildTable(GameObject& root, bool english) {
                      Centre(167.0f + 105.0f * static_cast<float>(c), 213.0f + 105.0f * static_cast<float>(r), 96, 96)));
     }
     MakeRunLight(&root);
+    table->WinLines = WinLinesBuild::Make(&root, Centre(155, 201, 330, 330));
 
     // Credit, bet and win wells.
     struct Well {
@@ -361,9 +371,17 @@ void BuildTable(GameObject& root, bool english) {
         table->MyBTN_SoundOff = b;
     }
     Cs_Settings* settings = MakeSettingsButtons(&root, english);
+    // Beside them, the history and statistics; the panel is built with the overlays.
+    auto history = std::make_shared<Cs_History*>(nullptr);
+    Label(Build::MakeButton(&root, "BTN_History", "generic", Centre(488, 24, 76, 64), {76, 64},
+                            [history] {
+                                if (*history) (*history)->Toggle();
+                            }),
+          L("紀錄", "STATS"), 18);
 
     // Overlays, topmost last.
     table->PayTableUI = MakePayTable(&root, L, bind(&Cs_PlayTamsel::Fun_BTN_PayTable));
+    *history = HistoryTemplate::Make(&root, english, table->Roll_Tx);
     table->cs_freecoins = MakeFreeCoins(&root, L);
     table->WaitUI = MakeWaitOverlay(&root, "WaitUI", L("獎勵準備中，請稍候…", "Preparing your bonus, please wait..."));
     table->LoadWaitUI = MakeWaitOverlay(&root, "LoadWaitUI", L("返回選單中…", "Back to the lobby..."));

@@ -142,5 +142,6 @@ void Cs_PlayTamsel::ForEachWired(const Visit& visit) const {
     visit("MsgTip", MsgTip);
     visit("Js_Tip", Js_Tip);
     visit("cs_freecoins", cs_freecoins);
+    visit("WinLines", WinLines);
     visit("BTN_GameQuit", BTN_GameQuit);
 }

@@ -27,6 +27,7 @@ class Button;
 class Cs_FreeCoins;
 class Cs_MsgTip;
 class Cs_RollVorn;
+class Cs_WinLines;
 class GameObject;
 class Image;
 class Sprite;
@@ -72,6 +73,8 @@ public:
     Cs_FreeCoins* cs_freecoins = nullptr;
     // The quit button: it looks disabled while leaving is refused.
     ::Button* BTN_GameQuit = nullptr;
+    // Outlines and numbers of the winning lines over the reel window.
+    Cs_WinLines* WinLines = nullptr;
 
     // --- Running state (the template leaves these alone) ------------------
     GameObject* CompareUI = nullptr;

@@ -23,6 +23,7 @@
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
+#include "table/Cs_WinLines.h"
 #include "util/Saturating.h"
 
 namespace {
@@ -99,6 +100,8 @@ void Cs_PlayTamsel::ShowWinBox() {
         if (cell->Roll_BoxBG) cell->Roll_BoxBG->color = Color::Magenta();
         cell->ShowWin();
     }
+    // Each winning line also gets an outline and its number: not colour alone.
+    if (WinLines) WinLines->Show(Cs_WinLines::LastSpinLines());
 }
 
 int64_t Cs_PlayTamsel::CreditInStore() const {

@@ -17,11 +17,13 @@
 #include "slot_core/GsData.h"
 #include "slot_core/Lang.h"
 #include "slot_core/Settings.h"
+#include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
+#include "table/Cs_WinLines.h"
 #include "util/Saturating.h"
 
 void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
@@ -48,8 +50,11 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
             BTN_Stop->interactable = true;
         }
         // The bet and the win it bought are saved together, so no moment
-        // exists at which the bet is stored as taken and the win is nowhere.
+        // exists at which the bet is stored as taken and the win is nowhere;
+        // the spin's history entry goes in the same commit.
+        SpinHistory::RecordSpin(Vorn_Data::MyCoins);
         StoreCredit();
+        if (WinLines) WinLines->Hide();
         PlayRoll(RollRuning, true);
     } else if (state == TableFlow::WaitCompare) {
         // No stamp: from the double-coins offer the auto-play delay still

@@ -88,7 +88,7 @@ TEST(ScenarioParse, BadLinesAreRejectedWithTheirLineNumberAndWhy) {
         {"at", "s.txt:1: 'at' needs a time in seconds"},
         {"at 1 press", "s.txt:1: usage: press BUTTON"},
         {"at 1 press A B", "s.txt:1: usage: press BUTTON"},
-        {"at 1 key F5", "s.txt:1: unknown key 'F5' (known: Space, Up, Down, M, A, P, S, R, O, Q, Enter, Escape)"},
+        {"at 1 key F5", "s.txt:1: unknown key 'F5' (known: Space, Up, Down, M, A, P, S, R, O, Q, H, Enter, Escape)"},
         {"at 1 click 10", "s.txt:1: usage: click X Y"},
         {"at 1 click 700 10", "s.txt:1: click point 700 10 lies outside the 640 x 960 screen"},
         {"at 1 wait-for A 0", "s.txt:1: '0' is not a time-out in seconds (a number above 0)"},
