@@ -265,6 +265,9 @@ void Cs_VornCompare::SettleTurn() {
         ShowBet();
         SetText(Txt_Tip, Lang("輸了！！", "LOSE!!"));
     }
+    // The counted turn and what it settled go into one commit.
+    PendingWin::Stage(OwedStake());
+    PlayerPrefs::Save();
 }
 
 void Cs_VornCompare::StartCoinSoundIfFirst() {

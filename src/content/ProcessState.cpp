@@ -8,7 +8,6 @@
 #include "ads/AppOpenAdManager.h"
 #include "compare/Cs_VornCompare.h"
 #include "platform/Audio.h"
-#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -52,7 +51,7 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"Device", &Device::Reset},
         {"AudioListener", [] { AudioListener::SetPause(false); }},
         {"Audio", nullptr, "its pause flag is AudioListener's, reset above"},
-        {"Clock", &Clock::UseSystem},
+        {"Clock", nullptr, "its fake time is a test's, which sets it up and keeps it across relaunches"},
         {"PlayerPrefs", nullptr, "its save health goes with the store: every start installs one with PlayerPrefs::Use"},
         {"Log", nullptr, "its sink and quiet flag belong to whoever runs the game (front end, soak or test)"},
         {"LogFile", nullptr, "the log file stays open for the whole process"},

@@ -75,13 +75,13 @@ struct Row {
 Cs_Settings* MakeSettingsButtons(GameObject* root, bool english) {
     auto* settings = root->AddComponent<Cs_Settings>();
     settings->english = english;
-    ButtonLabel(Build::MakeButton(root, "BTN_Settings", "generic", At(512, 56), {88, 52},
+    ButtonLabel(Build::MakeButton(root, "BTN_Settings", "generic", At(440, 56), {76, 52},
                                   [settings] { settings->Fun_BTN_Settings(); }),
-                Lang("設定", "OPTIONS", english), english ? 15 : 20);
-    Button* quick = Build::MakeButton(root, "BTN_QuickSpin", "generic", At(136, 56), {88, 52},
+                Lang("設定", "OPTIONS", english), english ? 14 : 20);
+    Button* quick = Build::MakeButton(root, "BTN_QuickSpin", "generic", At(140, 56), {76, 52},
                                       [settings] { settings->Fun_Btn_QuickSpin(); });
     ButtonLabel(quick, Lang("快速", "QUICK", english), english ? 16 : 20);
-    settings->Img_QuickSpin = Build::MakeImage(quick->gameObject(), "Img_QuickSpin", "auto_on", {34, 18}, {22, 22});
+    settings->Img_QuickSpin = Build::MakeImage(quick->gameObject(), "Img_QuickSpin", "auto_on", {30, 18}, {22, 22});
     return settings;
 }
 

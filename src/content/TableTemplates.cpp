@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/Build.h"
-#include "content/SettingsTemplate.h"
 #include "content/HistoryTemplate.h"
+#include "content/SettingsTemplate.h"
 #include "content/Shortcuts.h"
 #include "content/WinLinesBuild.h"
 #include "platform/Audio.h"
@@ -286,7 +286,7 @@ void BuildTable(GameObject& root, bool english) {
     table->Ads_NeedCnt = 2;
 
     Build::MakeImage(&root, "Bg", "bg_table", {0, 0}, {kLogicalWidth, kLogicalHeight});
-    Caption(&root, "Title", L("Vorn 水果盤", "VORN FRUIT"), At(320, 56), {420, 70}, 40, kGold);
+    Caption(&root, "Title", L("Vorn 水果盤", "VORN FRUIT"), At(290, 56), {210, 70}, 32, kGold);
 
     // Tip line with the free-coins meter (the spins-until-reward counter) at its right end.
     table->Txt_GameTip = Caption(&root, "Txt_GameTip", "", At(240, 130), {340, 36}, 24, kCream);
@@ -373,11 +373,11 @@ void BuildTable(GameObject& root, bool english) {
     Cs_Settings* settings = MakeSettingsButtons(&root, english);
     // Beside them, the history and statistics; the panel is built with the overlays.
     auto history = std::make_shared<Cs_History*>(nullptr);
-    Label(Build::MakeButton(&root, "BTN_History", "generic", Centre(488, 24, 76, 64), {76, 64},
+    Label(Build::MakeButton(&root, "BTN_History", "generic", At(518, 56), {76, 52},
                             [history] {
                                 if (*history) (*history)->Toggle();
                             }),
-          L("紀錄", "STATS"), 18);
+          L("紀錄", "STATS"), 16);
 
     // Overlays, topmost last.
     table->PayTableUI = MakePayTable(&root, L, bind(&Cs_PlayTamsel::Fun_BTN_PayTable));

@@ -176,7 +176,6 @@ void SpinHistory::CountCompareTurn(CompareTurn turn) {
         n = SaturatingAdd(n, int64_t{1});
     }
     PlayerPrefs::SetString(kStatsKey, EncodeStats(Lifetime));
-    PlayerPrefs::Save();
 }
 
 void SpinHistory::Reset() {

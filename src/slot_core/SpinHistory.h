@@ -55,7 +55,8 @@ struct SpinHistory {
     // with the spin's coins.
     static void RecordSpin(int64_t credit);
     static void Record(const SpinRecord& spin);
-    // A settled compare turn; written and saved at once.
+    // A settled compare turn, written to the store; the caller saves it in
+    // the commit that holds what the turn settled.
     static void CountCompareTurn(CompareTurn turn);
 
     static std::string EncodeSpins(const std::deque<SpinRecord>& spins);

@@ -3,7 +3,13 @@
 // in the frame the turn is settled.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "compare/CompareFixture.h"
+#include "slot_core/PendingWin.h"
 #include "slot_core/SpinHistory.h"
 
 using compare_test::CompareFixture;
@@ -55,6 +61,53 @@ TEST_F(CompareStatistics, EverySettledTurnCountsOnceAndIsSaved) {
         EXPECT_EQ(
             SpinHistory::Lifetime.compareWon + SpinHistory::Lifetime.compareDrawn + SpinHistory::Lifetime.compareLost,
             c.won + c.drawn + c.lost);
+        Object::Destroy(table);
+        h.Frame();
+    }
+}
+
+// Every commit, as a kill right after it would leave the store.
+class CommitRecorder : public MemoryPreferenceStore {
+public:
+    bool Save() override {
+        const bool ok = MemoryPreferenceStore::Save();
+        commits.push_back(Saved());
+        return ok;
+    }
+    std::vector<std::map<std::string, Value>> commits;
+};
+
+TEST_F(CompareStatistics, NoCommitHoldsATurnCountedBesideTheStakeItSettled) {
+    struct Case {
+        const char* name;
+        int pick;
+        std::initializer_list<int> draws;
+        const char* owed;  // the stake and payout owed once the turn is settled
+    };
+    const Case cases[] = {
+        {"higher pick", 0, {2, 5, 0, 1, 50}, "2000"},
+        {"lower pick", 2, {6, 7, 8, 5, 50}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpinHistory::Reset();
+        auto store = std::make_shared<CommitRecorder>();
+        h.UseStore(store);
+        Open(1000);
+        const std::string before = SpinHistory::EncodeStats(SpinHistory::Lifetime);
+        ASSERT_TRUE(Pick(c.pick, c.draws));
+        ASSERT_TRUE(FinishTurn());
+        // A commit that already counts the turn owes what the turn settled:
+        // one still owing the stake played for would hand a relaunch a lost
+        // stake back, or take a won payout away.
+        for (size_t i = 0; i < store->commits.size(); ++i) {
+            const auto& commit = store->commits[i];
+            const auto stats = commit.find(SpinHistory::kStatsKey);
+            if (stats == commit.end() || std::get<std::string>(stats->second) == before) continue;
+            const auto owed = commit.find(PendingWin::kKey);
+            ASSERT_NE(owed, commit.end()) << "commit " << i;
+            EXPECT_EQ(std::get<std::string>(owed->second), c.owed) << "commit " << i;
+        }
         Object::Destroy(table);
         h.Frame();
     }

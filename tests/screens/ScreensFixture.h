@@ -38,16 +38,7 @@ namespace screens_test {
 
 // Holders these screens read or write; reset around every test.
 inline void ResetHolders() {
-    AdSdkHost::Reset();
-    AppOpenAdManager::Reset();
-    AdNetAInfo::Reset();
-    AdNetBInfo::Reset();
-    Ads::Reset();
-    AdNetAController::instance = nullptr;
-    Vorn_Data::Reset();
-    GsData::Reset();
-    Settings::Reset();
-    Cs_PlayTamsel::Play_Pa = TableFlow::None;
+    ResetGameState();  // the one reset of a fresh process
 }
 
 inline void RegisterScreens() {

@@ -90,7 +90,7 @@ TEST_F(SpinHistoryStore, KeepsTheLast100AndCountsEverySpin) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(SpinHistoryStore, CompareTurnsCountInBothAndAreSavedAtOnce) {
+TEST_F(SpinHistoryStore, CompareTurnsCountInBothAndGoIntoTheCallersCommit) {
     SpinHistory::CountCompareTurn(CompareTurn::Won);
     SpinHistory::CountCompareTurn(CompareTurn::Drawn);
     SpinHistory::CountCompareTurn(CompareTurn::Lost);
@@ -100,7 +100,10 @@ TEST_F(SpinHistoryStore, CompareTurnsCountInBothAndAreSavedAtOnce) {
         EXPECT_EQ(s->compareDrawn, 1);
         EXPECT_EQ(s->compareLost, 2);
     }
-    EXPECT_EQ(store_->SaveCount(), 4);
+    // Written, not saved: the compare game saves them with what the turn settled.
+    EXPECT_EQ(store_->SaveCount(), 0);
+    EXPECT_EQ(PlayerPrefs::GetString(SpinHistory::kStatsKey), "S1;0,0,0,0,0,1,1,2");
+    PlayerPrefs::Save();
     const auto& saved = store_->Saved();
     ASSERT_TRUE(saved.count(SpinHistory::kStatsKey));
     EXPECT_EQ(std::get<std::string>(saved.at(SpinHistory::kStatsKey)), "S1;0,0,0,0,0,1,1,2");

@@ -51,13 +51,7 @@ inline int ListIndexOf(int symbol) {
 }
 
 inline void ResetHolders() {
-    Vorn_Data::Reset();
-    GsData::Reset();
-    AdNetAInfo::Reset();
-    AdNetBInfo::Reset();
-    Ads::Reset();
-    Settings::Reset();
-    Cs_PlayTamsel::Play_Pa = TableFlow::None;
+    ResetGameState();  // the one reset of a fresh process
     // No nine-different window unless a test asks for one.
     Vorn_Data::Next_9Type_Cnt = 1000000;
 }
