@@ -95,6 +95,7 @@ private:
         if (sprite) {
             cmd.kind = DrawCommand::Kind::Sprite;
             cmd.name = sprite->name();
+            cmd.sprite = sprite;
         }
         out_.commands.push_back(std::move(cmd));
     }
