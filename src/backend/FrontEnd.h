@@ -87,8 +87,9 @@ private:
     bool background_ = false;
 };
 
-// The scene (active objects in tree order, RectMask clips included), then the
-// banner strip and the full-screen ad.
+// The scene (active objects in tree order, RectMask clips included, objects
+// that move on the fixed step drawn between their last two positions), then
+// the banner strip and the full-screen ad.
 void Draw(DrawList& out);
 OverlaySnapshot Overlays();
 
