@@ -43,6 +43,7 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"Loading", nullptr, "its live pointer is cleared as the engine's reset drops the screen"},
         {"Device", &Device::Reset},
         {"AudioListener", [] { AudioListener::SetPause(false); }},
+        {"AudioGroups", &AudioSystem::ResetGroupVolumes},
     };
     return holders;
 }
