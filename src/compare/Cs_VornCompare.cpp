@@ -256,7 +256,7 @@ void Cs_VornCompare::SettleTurn() {
     } else {
         EnterFlow(CompareFlow::CkLine);
         SetSelectable(false);
-        if (Roll_Audio) Roll_Audio->clip = RollStop;
+        if (Roll_Audio) Roll_Audio->clip = Roll_Lose;
         stake = 0;
         ShowBet();
         SetText(Txt_Tip, Lang("輸了！！", "LOSE！！"));
@@ -387,4 +387,5 @@ void Cs_VornCompare::ForEachWired(const Visit& visit) const {
     visit("RollStop", RollStop);
     visit("Roll_Win", Roll_Win);
     visit("AddCoin", AddCoin);
+    visit("Roll_Lose", Roll_Lose);
 }
