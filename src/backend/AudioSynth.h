@@ -9,8 +9,10 @@
 
 namespace AudioSynth {
 
-// "button", "reel_spin", "reel_stop", "win", "coin_count"; anything else
-// gets a soft beep.
+// The clips made here: "button", "reel_spin", "reel_stop", "win",
+// "coin_count", "cell_stop", "big_win", "compare_win", "compare_draw",
+// "compare_lose" and the looping "music"; anything else gets a soft beep.
+const std::vector<std::string>& KnownClips();
 bool IsKnownClip(const std::string& name);
 std::vector<int16_t> Clip(const std::string& name, int sampleRate);
 

@@ -53,41 +53,52 @@ DrawCommand Command(DrawCommand::Kind kind, const LogicalRect& rect = {}, Color 
     return cmd;
 }
 
-LogicalRect WorldRect(const GameObject& obj) {
+// shift: how far the object is drawn from where it is, for objects drawn
+// between two fixed steps (and everything under them).
+LogicalRect WorldRect(const GameObject& obj, Vector2 shift) {
     const Vector3 p = obj.position();
     const Vector3 s = obj.lossyScale();
-    return LogicalRect::Centred({p.x, p.y}, {obj.size.x * std::fabs(s.x), obj.size.y * std::fabs(s.y)});
+    return LogicalRect::Centred({p.x + shift.x, p.y + shift.y},
+                                {obj.size.x * std::fabs(s.x), obj.size.y * std::fabs(s.y)});
 }
 
 class SceneWalker {
 public:
-    explicit SceneWalker(DrawList& out) : out_(out) {}
+    SceneWalker(DrawList& out, float stepFraction) : out_(out), stepFraction_(stepFraction) {}
 
-    void Object(GameObject& obj) {
+    void Object(GameObject& obj, Vector2 shift) {
         if (!obj.activeSelf() || obj.IsDestroyed()) return;
+        if (obj.interpolated()) shift = Shifted(obj, shift);
         const RectMask* mask = nullptr;
         for (const auto& c : obj.components()) {
             if (!c->enabled) continue;
             if (auto* image = ComponentCast<Image>(c.get())) {
-                ImageOf(obj, *image);
+                ImageOf(obj, *image, shift);
             } else if (auto* text = ComponentCast<Text>(c.get())) {
-                TextOf(obj, *text);
+                TextOf(obj, *text, shift);
             } else if (auto* m = ComponentCast<RectMask>(c.get())) {
                 mask = m;
             }
         }
         if (obj.children().empty()) return;
         if (mask) {
-            out_.commands.push_back(Command(DrawCommand::Kind::PushClip, WorldRect(obj)));
+            out_.commands.push_back(Command(DrawCommand::Kind::PushClip, WorldRect(obj, shift)));
         }
-        for (const auto& child : obj.children()) Object(*child);
+        for (const auto& child : obj.children()) Object(*child, shift);
         if (mask) out_.commands.push_back(Command(DrawCommand::Kind::PopClip));
     }
 
 private:
-    void ImageOf(GameObject& obj, Image& image) {
+    // The parent's shift plus this object's own, scaled as its parent scales it.
+    Vector2 Shifted(const GameObject& obj, Vector2 shift) const {
+        const Vector3 drawn = obj.DrawnLocalPosition(stepFraction_);
+        const Vector3 s = obj.parent() ? obj.parent()->lossyScale() : Vector3{1, 1, 1};
+        return {shift.x + (drawn.x - obj.localPosition.x) * s.x, shift.y + (drawn.y - obj.localPosition.y) * s.y};
+    }
+
+    void ImageOf(GameObject& obj, Image& image, Vector2 shift) {
         DrawCommand cmd;
-        cmd.rect = WorldRect(obj);
+        cmd.rect = WorldRect(obj, shift);
         cmd.color = image.color;
         if (cmd.color.a <= 0 || cmd.rect.Width() <= 0 || cmd.rect.Height() <= 0) return;
         const Button* button = obj.GetComponent<Button>();
@@ -95,14 +106,16 @@ private:
         if (sprite) {
             cmd.kind = DrawCommand::Kind::Sprite;
             cmd.name = sprite->name();
+            cmd.sprite = sprite;
         }
         out_.commands.push_back(std::move(cmd));
     }
 
-    void TextOf(GameObject& obj, Text& text) {
+    void TextOf(GameObject& obj, Text& text, Vector2 shift) {
         if (text.text.empty()) return;
         const std::vector<UIVertex>& mesh = text.Mesh();
-        const Vector3 pos = obj.position();
+        const Vector3 at = obj.position();
+        const Vector2 pos{at.x + shift.x, at.y + shift.y};
         const Vector3 scale = obj.lossyScale();
         const float ax = std::fabs(scale.x), ay = std::fabs(scale.y);
         if (ax <= 0 || ay <= 0) return;
@@ -128,6 +141,7 @@ private:
     }
 
     DrawList& out_;
+    float stepFraction_;
 };
 
 class ListPainter : public OverlayPainter {
@@ -191,9 +205,9 @@ void Loop::Frame(const std::vector<FrontEndEvent>& events, double realDt) {
 void Draw(DrawList& out) {
     out.Clear();
     out.commands.push_back(Command(DrawCommand::Kind::PushClip, {0, 0, kLogicalWidth, kLogicalHeight}));
-    SceneWalker walker(out);
+    SceneWalker walker(out, Engine::Instance().StepFraction());
     const auto& roots = Engine::Instance().Roots();
-    for (size_t i = 0; i < roots.size(); ++i) walker.Object(*roots[i]);
+    for (size_t i = 0; i < roots.size(); ++i) walker.Object(*roots[i], {0, 0});
     out.commands.push_back(Command(DrawCommand::Kind::PopClip));
     ListPainter painter(out);
     AdOverlayView::Paint(painter);

@@ -12,6 +12,7 @@
 #include "backend/AdOverlayView.h"
 #include "backend/LogicalRect.h"
 #include "platform/Math.h"
+#include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkHost.h"
 
@@ -37,7 +38,8 @@ struct DrawCommand {
     Kind kind = Kind::Rect;
     LogicalRect rect;
     Color color{1, 1, 1, 1};
-    std::string name;  // sprite name or the line of text
+    std::string name;                // sprite name or the line of text
+    const Sprite* sprite = nullptr;  // Sprite: the sprite itself, for front ends that cache by it
     // Text: corners top-left, top-right, bottom-right, bottom-left in world
     // logical units, with their colours (a gradient when they differ). A quad
     // without width (or height) means: lay the line out around that point,
@@ -85,8 +87,9 @@ private:
     bool background_ = false;
 };
 
-// The scene (active objects in tree order, RectMask clips included), then the
-// banner strip and the full-screen ad.
+// The scene (active objects in tree order, RectMask clips included, objects
+// that move on the fixed step drawn between their last two positions), then
+// the banner strip and the full-screen ad.
 void Draw(DrawList& out);
 OverlaySnapshot Overlays();
 

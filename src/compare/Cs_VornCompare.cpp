@@ -260,7 +260,7 @@ void Cs_VornCompare::SettleTurn() {
         SpinHistory::CountCompareTurn(CompareTurn::Lost);
         EnterFlow(CompareFlow::CkLine);
         SetSelectable(false);
-        if (Roll_Audio) Roll_Audio->clip = RollStop;
+        if (Roll_Audio) Roll_Audio->clip = Roll_Lose;
         stake = 0;
         ShowBet();
         SetText(Txt_Tip, Lang("輸了！！", "LOSE!!"));
@@ -394,4 +394,5 @@ void Cs_VornCompare::ForEachWired(const Visit& visit) const {
     visit("RollStop", RollStop);
     visit("Roll_Win", Roll_Win);
     visit("AddCoin", AddCoin);
+    visit("Roll_Lose", Roll_Lose);
 }

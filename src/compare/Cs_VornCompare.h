@@ -52,6 +52,7 @@ public:
     const AudioClip* RollStop = nullptr;
     const AudioClip* Roll_Win = nullptr;
     const AudioClip* AddCoin = nullptr;
+    const AudioClip* Roll_Lose = nullptr;  // a lost turn (a drawn one plays RollStop)
     AudioSource* Roll_Audio = nullptr;
     AudioSource* Sound_Audio = nullptr;
     AudioSource* Sound_Audio1 = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/Templates.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/Lang.h"
+#include "table/Cs_CellStopSound.h"
 #include "table/Cs_RollVorn.h"
 
 namespace {
@@ -56,6 +57,7 @@ Cs_RollVorn* MakeCell(GameObject* parent, int index, Vector2 centre) {
                              {0, y}, {kCell, kCell});
     }
     roll->Roll_Box = Build::MakeImage(cell, "Roll_Box", "win_frame", {0, 0}, {104, 104});
+    AddStopSound(*cell, roll);
     return roll;
 }
 
@@ -131,9 +133,10 @@ void BuildCompare(GameObject& root) {
 
     game->Button = AudioClip::Get("button");
     game->RollRuning = AudioClip::Get("reel_spin");
-    game->RollStop = AudioClip::Get("reel_stop");
-    game->Roll_Win = AudioClip::Get("win");
+    game->RollStop = AudioClip::Get("compare_draw");
+    game->Roll_Win = AudioClip::Get("compare_win");
     game->AddCoin = AudioClip::Get("coin_count");
+    game->Roll_Lose = AudioClip::Get("compare_lose");
 }
 
 }  // namespace

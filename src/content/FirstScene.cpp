@@ -1,4 +1,4 @@
-// Builds the first scene: the start-up screen and the long-lived ad object.
+// Builds the first scene: the start-up screen and the long-lived ad and music objects.
 #include "content/FirstScene.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "ads/AdNetAOpenAdController.h"
 #include "ads/Ads.h"
 #include "content/Build.h"
+#include "content/Music.h"
 #include "screens/Loading.h"
 #include "util/TextGradient.h"
 
@@ -77,6 +78,7 @@ GameObject* BuildStartUpScreen() {
 }
 
 GameObject* BuildFirstScene(const FirstSceneSettings& settings) {
+    Music::Build();
     BuildAdObject(settings);
     return BuildStartUpScreen();
 }

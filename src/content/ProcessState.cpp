@@ -56,6 +56,7 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"Log", nullptr, "its sink and quiet flag belong to whoever runs the game (front end, soak or test)"},
         {"LogFile", nullptr, "the log file stays open for the whole process"},
         {"TextEncoding", nullptr, "a per-thread cache of converters, the same for every game"},
+        {"AudioGroups", &AudioSystem::ResetGroupVolumes},
     };
     return holders;
 }

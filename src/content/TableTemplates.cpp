@@ -27,6 +27,7 @@
 #include "slot_core/Lang.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
+#include "table/Cs_CellStopSound.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_History.h"
@@ -108,6 +109,7 @@ Cs_RollVorn* MakeCell(GameObject* parent, int index, Vector2 centre) {
     }
     roll->Roll_Box = Build::MakeImage(cell, "Roll_Box", "win_frame", {0, 0}, {104, 104});
     roll->Roll_Box->gameObject()->SetActive(false);
+    AddStopSound(*cell, roll);
     return roll;
 }
 
@@ -428,6 +430,9 @@ void BuildBigWin(GameObject& root, const BannerLook& look) {
     counter->Txt_Score->outlineWidth = 3;
     // Molten gold: bright at the top of the digits, deep amber at their foot.
     Build::AddGradient(counter->Txt_Score, {255, 246, 170, 255}, {236, 128, 20, 255});
+    auto* fanfare = root.AddComponent<AudioSource>();
+    fanfare->clip = AudioClip::Get("big_win");
+    fanfare->playOnAwake = true;
 }
 
 void BuildCoinFly(GameObject& root, int coins, const char* sprite, float size, float stagger, float flight,

@@ -15,6 +15,11 @@ std::vector<std::string>& LogList() {
     return log;
 }
 bool g_paused = false;
+float g_groupVolume[2] = {1.0f, 1.0f};  // by AudioGroup
+
+float& GroupSlot(AudioGroup group) {
+    return g_groupVolume[group == AudioGroup::Music ? 1 : 0];
+}
 }  // namespace
 
 const AudioClip* AudioClip::Get(const std::string& name) {
@@ -30,6 +35,7 @@ AudioSource::~AudioSource() {
 
 void AudioSource::Awake() {
     AudioSystem::Add(this);
+    if (playOnAwake) Play();
 }
 
 void AudioSource::Play() {
@@ -58,6 +64,19 @@ const std::vector<std::string>& AudioSystem::PlayLog() {
 }
 void AudioSystem::ClearPlayLog() {
     LogList().clear();
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    GroupSlot(group) = std::clamp(volume, 0.0f, 1.0f);
+}
+float AudioSystem::GroupVolume(AudioGroup group) {
+    return GroupSlot(group);
+}
+float AudioSystem::EffectiveVolume(const AudioSource& source) {
+    return std::clamp(source.volume, 0.0f, 1.0f) * GroupVolume(source.group);
+}
+void AudioSystem::ResetGroupVolumes() {
+    for (float& v : g_groupVolume) v = 1.0f;
 }
 
 void AudioSystem::Add(AudioSource* s) {

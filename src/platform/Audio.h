@@ -22,6 +22,10 @@ private:
 
 enum class AudioRolloffMode { Logarithmic, Linear };
 
+// Each source belongs to a group whose volume scales it: the player sets the
+// music and the sound effects apart.
+enum class AudioGroup { Effects, Music };
+
 class AudioSource : public Component {
 public:
     ~AudioSource() override;
@@ -29,6 +33,8 @@ public:
     const AudioClip* clip = nullptr;
     bool loop = false;
     float volume = 1.0f;
+    AudioGroup group = AudioGroup::Effects;
+    bool playOnAwake = false;  // plays as soon as it is created (after its template is built)
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 
     void Play();
@@ -58,6 +64,13 @@ public:
     // "play <clip>", "play <clip> loop" or "stop <clip>", in order.
     static const std::vector<std::string>& PlayLog();
     static void ClearPlayLog();
+    // 0..1 (clamped); 1 for every group until set.
+    static void SetGroupVolume(AudioGroup group, float volume);
+    static float GroupVolume(AudioGroup group);
+    // What a mixer plays the source at: its own volume times its group's.
+    static float EffectiveVolume(const AudioSource& source);
+    // Every group back to full volume (a fresh process).
+    static void ResetGroupVolumes();
 
 private:
     friend class AudioSource;

@@ -9,7 +9,9 @@
 // --- GameObject -------------------------------------------------------------
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (interpolated_) std::erase(Engine::Instance().interpolated_, this);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_) {
@@ -58,6 +60,29 @@ void GameObject::SetPosition(const Vector3& world) {
     const Vector3 s = parent_->lossyScale();
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localPosition = {div(world.x - p.x, s.x), div(world.y - p.y, s.y), div(world.z - p.z, s.z)};
+}
+
+void GameObject::SetInterpolated(bool on) {
+    if (interpolated_ == on) return;
+    interpolated_ = on;
+    previousLocal_ = localPosition;
+    auto& list = Engine::Instance().interpolated_;
+    if (on) {
+        list.push_back(this);
+    } else {
+        std::erase(list, this);
+    }
+}
+
+void GameObject::Wrapped(const Vector3& offset) {
+    previousLocal_ = {previousLocal_.x + offset.x, previousLocal_.y + offset.y, previousLocal_.z + offset.z};
+}
+
+Vector3 GameObject::DrawnLocalPosition(float t) const {
+    if (!interpolated_) return localPosition;
+    auto lerp = [t](float a, float b) { return a + (b - a) * t; };
+    return {lerp(previousLocal_.x, localPosition.x), lerp(previousLocal_.y, localPosition.y),
+            lerp(previousLocal_.z, localPosition.z)};
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -231,6 +256,7 @@ void Engine::Frame(float dt) {
     }
     bool ranFixed = false;
     for (int64_t s = 0; s < steps; ++s) {
+        KeepPreviousPositions();
         ++fixedTicks_;
         fixedTime_ = static_cast<float>(static_cast<double>(fixedTicks_) * kFixedStep);
         inFixedStep_ = true;
@@ -255,6 +281,15 @@ void Engine::Frame(float dt) {
     }
 
     FlushDestroyed();
+}
+
+void Engine::KeepPreviousPositions() {
+    for (GameObject* obj : interpolated_) obj->previousLocal_ = obj->localPosition;
+}
+
+float Engine::StepFraction() const {
+    const double past = gameTime_ / kFixedStep - static_cast<double>(fixedTicks_);
+    return static_cast<float>(std::clamp(past, 0.0, 1.0));
 }
 
 void Engine::CallOnDestroy(GameObject* obj) {

@@ -9,7 +9,9 @@
 //      frame; during them Time::time() reads the fixed-step time); Start on
 //      components created by the fixed steps; Update in tree order;
 //   4. deferred destructions (OnDestroy, then deletion, children included).
-// Drawing is the backend's, after Frame returns.
+// Drawing is the backend's, after Frame returns. Before each fixed step the
+// interpolated objects' local positions are kept, so that a front end can
+// draw them between two steps at StepFraction().
 //
 // Each pass goes over a list of the components live when it began, in tree
 // order (an object's components, then its children); whatever becomes live
@@ -55,6 +57,9 @@ public:
     float deltaTime() const { return inFixedStep_ ? static_cast<float>(kFixedStep) : deltaTime_; }
     int64_t frameCount() const { return frameCount_; }
     int64_t fixedStepCount() const { return fixedTicks_; }
+    // How far game time is past the last fixed step, in steps (0..1): where
+    // interpolated objects are drawn between their last two positions.
+    float StepFraction() const;
 
     using FrameHook = std::function<void(float realDt)>;
     void AddFrameHook(FrameHook hook) { frameHooks_.push_back(std::move(hook)); }
@@ -86,7 +91,10 @@ private:
     void Unregister(GameObject* obj);
     void CallOnDestroy(GameObject* obj);
     void FlushDestroyed();
+    void KeepPreviousPositions();
 
+    // Before roots_, so that it outlives the objects that leave it as they go.
+    std::vector<GameObject*> interpolated_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::unordered_map<const GameObject*, uint64_t> live_;  // address -> id
     std::vector<GameObject*> pendingDestroy_;

@@ -50,6 +50,19 @@ public:
     void SetPosition(const Vector3& world);
     Vector3 lossyScale() const;
 
+    // For an object that moves in FixedUpdate: it is drawn between its local
+    // positions before and after the last fixed step, so it moves on every
+    // displayed frame whatever the display's rate.
+    void SetInterpolated(bool on);
+    bool interpolated() const { return interpolated_; }
+    // The object was just moved by offset with no visible change (a strip
+    // wrapping round a symbol): its drawn motion carries on from where it
+    // was instead of sweeping back across the jump.
+    void Wrapped(const Vector3& offset);
+    // The local position to draw, a fraction t (0..1) of a fixed step after
+    // the last one.
+    Vector3 DrawnLocalPosition(float t) const;
+
     // Creates a component; Awake runs now (or after the template builder
     // finishes when called inside Instantiate).
     template <class T, class... Args>
@@ -92,6 +105,8 @@ private:
     std::string name_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool interpolated_ = false;
+    Vector3 previousLocal_{};  // before the last fixed step
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

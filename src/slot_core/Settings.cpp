@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/Audio.h"
 #include "platform/PlayerPrefs.h"
 #include "slot_core/MyTools.h"
 
@@ -29,6 +30,12 @@ int32_t AutoCount(int32_t v) {
     }
     return 0;
 }
+
+// The two levels reach the mixer whenever they are read or written.
+void ApplyVolumes(const Settings& s) {
+    AudioSystem::SetGroupVolume(AudioGroup::Music, static_cast<float>(s.musicVolume) / 100.0f);
+    AudioSystem::SetGroupVolume(AudioGroup::Effects, static_cast<float>(s.effectsVolume) / 100.0f);
+}
 }  // namespace
 
 Settings& Settings::Current() {
@@ -47,10 +54,12 @@ void Settings::Load() {
     s.autoPlay.stopOnBigWin = Flag("Vorn_AutoStopBigWin");
     s.autoPlay.stopBelowCredit = Amount("Vorn_AutoStopCredit");
     s.autoPlay.stopOnBonus = Flag("Vorn_AutoStopBonus");
+    ApplyVolumes(s);
 }
 
 void Settings::Save() {
     const Settings& s = Current();
+    ApplyVolumes(s);
     PlayerPrefs::SetInt("Vorn_MusicVolume", s.musicVolume);
     PlayerPrefs::SetInt("Vorn_EffectsVolume", s.effectsVolume);
     PlayerPrefs::SetInt("Vorn_QuickSpin", s.quickSpin ? 1 : 0);

@@ -25,9 +25,11 @@ struct Settings {
     // The settings in use (one set per process); Load() refreshes them.
     static Settings& Current();
     // Reads every field from the store (a missing or out-of-range value reads
-    // as its default) and makes the result current.
+    // as its default) and makes the result current; the music and effects
+    // volumes go to the audio groups.
     static void Load();
-    // Writes every field of the current settings and saves the store.
+    // Writes every field of the current settings and saves the store; the
+    // volumes go to the audio groups.
     static void Save();
     // Back to the defaults, in memory only. For a fresh process.
     static void Reset();

@@ -14,6 +14,8 @@ const Sprite* Cs_RollVorn::SpriteAt(int32_t i) const {
 
 void Cs_RollVorn::Start() {
     if (Roll_Box) Roll_Box->gameObject()->SetActive(false);
+    // The strip moves on the fixed step; drawn between steps it moves on every frame.
+    if (Roll) Roll->gameObject()->SetInterpolated(true);
 }
 
 void Cs_RollVorn::SetIni(const std::vector<const Sprite*>& _Spr, int32_t _inx) {
@@ -58,6 +60,7 @@ void Cs_RollVorn::FastStep() {
     if (!(y < kRestY)) return;
     SetStripY(0);
     ShiftStrip();
+    StripWrapped();
     const int x = Random::Range(0, 9);
     Roll_Cnt -= 1;
     if (Roll_Cnt != 0) {
@@ -77,6 +80,7 @@ void Cs_RollVorn::SlowStep() {
     if (Roll_Cnt1 != 0) {
         SetStripY(0);
         ShiftStrip();
+        StripWrapped();
         const int x = Random::Range(0, 9);
         ShowOn(0, SpriteAt(2 * x));
     } else {
@@ -105,6 +109,12 @@ void Cs_RollVorn::ShiftStrip() {
             Roll_Img[static_cast<size_t>(i)]->sprite = Roll_Img[static_cast<size_t>(i - 1)]->sprite;
         }
     }
+}
+
+void Cs_RollVorn::StripWrapped() {
+    // Put back with the pictures moved down one image: as if the strip had
+    // gone on a pitch lower, so that it is drawn going on down, not sweeping back up.
+    if (Roll) Roll->gameObject()->Wrapped({0, kPitch, 0});
 }
 
 float Cs_RollVorn::StripY() const {

@@ -75,6 +75,7 @@ private:
     void SlowStep();
     void Blink();
     void ShiftStrip();
+    void StripWrapped();
     float StripY() const;
     void SetStripY(float y);
     void ShowOn(int image, const Sprite* sprite);

@@ -219,13 +219,16 @@ TEST_F(CompareScreen, SoundRuleFollowsTheTableSettingEveryFrame) {
     }
 }
 
-TEST_F(CompareScreen, WonTurnPlaysSpinStopWinAndCoinCount) {
+TEST_F(CompareScreen, WonTurnPlaysSpinEachCellsStopTheWinAndCoinCount) {
     Open(50);
     AudioSystem::ClearPlayLog();
     ASSERT_TRUE(Pick(0, {2, 5, 0, 1, 50}));
     ASSERT_TRUE(FinishTurn());
-    const std::vector<std::string> expected = {"play reel_spin loop", "stop reel_spin", "play win",
-                                               "play coin_count loop", "stop coin_count"};
+    // The last cell knocks in the frame after the turn is settled: the
+    // screen runs before the cells under it.
+    const std::vector<std::string> expected = {"play reel_spin loop", "play cell_stop",       "play cell_stop",
+                                               "play cell_stop",      "stop reel_spin",       "play compare_win",
+                                               "play cell_stop",      "play coin_count loop", "stop coin_count"};
     EXPECT_EQ(AudioSystem::PlayLog(), expected);
 }
 

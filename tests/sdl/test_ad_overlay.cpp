@@ -6,9 +6,8 @@
 
 #include <memory>
 
-#include "backend/sdl/AdOverlayView.h"
+#include "backend/AdOverlayView.h"
 #include "backend/sdl/Offscreen.h"
-#include "backend/sdl/SceneRenderer.h"
 #include "content/Build.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkA.h"

@@ -5,8 +5,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "backend/AudioSynth.h"
@@ -25,13 +27,17 @@ int Peak(const std::vector<int16_t>& pcm) {
 
 TEST(AudioSynth, EveryClipIsAudibleStereoAndUnknownNamesGetTheBeep) {
     const std::vector<int16_t> beep = AudioSynth::Clip("no_such_clip", 44100);
-    for (const char* name : {"button", "reel_spin", "reel_stop", "win", "coin_count"}) {
+    ASSERT_EQ(AudioSynth::KnownClips().size(), 11u);
+    std::vector<std::vector<int16_t>> made;
+    for (const std::string& name : AudioSynth::KnownClips()) {
         EXPECT_TRUE(AudioSynth::IsKnownClip(name));
         const std::vector<int16_t> pcm = AudioSynth::Clip(name, 44100);
         ASSERT_FALSE(pcm.empty()) << name;
         EXPECT_EQ(pcm.size() % 2, 0u) << name << ": not whole stereo frames";
         EXPECT_GT(Peak(pcm), 3000) << name << " is nearly silent";
         EXPECT_NE(pcm, beep) << name << " fell back to the beep";
+        EXPECT_EQ(std::count(made.begin(), made.end(), pcm), 0) << name << " sounds like another clip";
+        made.push_back(pcm);
     }
     EXPECT_FALSE(AudioSynth::IsKnownClip("no_such_clip"));
     EXPECT_GT(Peak(beep), 1000);
@@ -39,7 +45,7 @@ TEST(AudioSynth, EveryClipIsAudibleStereoAndUnknownNamesGetTheBeep) {
 }
 
 TEST(AudioSynth, LoopingClipsJoinWithoutAClick) {
-    for (const char* name : {"reel_spin", "coin_count"}) {
+    for (const char* name : {"reel_spin", "coin_count", "music"}) {
         const std::vector<int16_t> pcm = AudioSynth::Clip(name, 44100);
         // Largest step between neighbouring samples inside the clip ...
         int inner = 0;
@@ -47,7 +53,11 @@ TEST(AudioSynth, LoopingClipsJoinWithoutAClick) {
         // ... and the step from the last sample back to the first.
         const int seam = std::abs(pcm[0] - pcm[pcm.size() - 2]);
         EXPECT_LE(seam, inner) << name << ": the loop seam jumps " << seam << " (largest inner step " << inner << ")";
-        EXPECT_LT(std::abs(static_cast<int>(pcm[pcm.size() - 2])), 2000) << name << " ends far from where it starts";
+        // The music rings across its seam, so only its step there must be small.
+        if (std::string(name) != "music") {
+            EXPECT_LT(std::abs(static_cast<int>(pcm[pcm.size() - 2])), 2000)
+                << name << " ends far from where it starts";
+        }
     }
 }
 
@@ -119,6 +129,45 @@ TEST_F(SdlAudioTest, VolumeAndGlobalPauseApply) {
     audio_.Sync();
     EXPECT_FALSE(Mix_Paused(audio_.ChannelOf(loop_)));
     EXPECT_FALSE(Mix_Paused(audio_.ChannelOf(once_)));
+}
+
+TEST_F(SdlAudioTest, EachChannelPlaysAtItsSourcesVolumeTimesItsGroups) {
+    loop_->volume = 0.5f;
+    auto* music = obj_->AddComponent<AudioSource>();
+    music->clip = AudioClip::Get("music");
+    music->loop = true;
+    music->group = AudioGroup::Music;
+    loop_->Play();
+    music->Play();
+    AudioSystem::SetGroupVolume(AudioGroup::Music, 0.25f);
+    AudioSystem::SetGroupVolume(AudioGroup::Effects, 0.5f);
+    audio_.Sync();
+    EXPECT_EQ(Mix_Volume(audio_.ChannelOf(loop_), -1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(Mix_Volume(audio_.ChannelOf(music), -1), MIX_MAX_VOLUME / 4);
+    AudioSystem::SetGroupVolume(AudioGroup::Music, 0);  // a level changed while playing applies at once
+    audio_.Sync();
+    EXPECT_EQ(Mix_Volume(audio_.ChannelOf(music), -1), 0);
+    EXPECT_EQ(Mix_Volume(audio_.ChannelOf(loop_), -1), MIX_MAX_VOLUME / 4);
+    AudioSystem::ResetGroupVolumes();
+}
+
+TEST_F(SdlAudioTest, TheMusicPausesUnderTheSoundToggleAndGoesOnAfterIt) {
+    auto* music = obj_->AddComponent<AudioSource>();
+    music->clip = AudioClip::Get("music");
+    music->loop = true;
+    music->group = AudioGroup::Music;
+    music->Play();
+    audio_.Sync();
+    const int channel = audio_.ChannelOf(music);
+    ASSERT_TRUE(Mix_Playing(channel));
+    AudioListener::SetPause(true);
+    audio_.Sync();
+    EXPECT_TRUE(Mix_Paused(channel));
+    AudioListener::SetPause(false);
+    audio_.Sync();
+    EXPECT_FALSE(Mix_Paused(channel));
+    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_GT(AudioSynth::Clip("music", 44100).size() / 2, 44100u * 4) << "a track, not a jingle";
 }
 
 TEST_F(SdlAudioTest, DestroyedSourcesFallSilentAndFreeTheirChannels) {

@@ -59,7 +59,7 @@ TEST(StillFrames, AnUnchangedFingerprintAlwaysMeansAnUnchangedPicture) {
         if (Pressable("BTN_GetScore")) h.Press("BTN_GetScore");
         if (frame % 90 == 0 && Pressable("BTN_Spin")) h.Press("BTN_Spin");
         h.Frame();
-        const uint64_t print = target.scene().Fingerprint(640, 960);
+        const uint64_t print = target.Fingerprint(640, 960);
         target.Render();
         std::vector<uint8_t> picture = Pixels(target);
         if (frame > 0 && print == lastPrint) {
@@ -118,10 +118,10 @@ TEST(StillFrames, EveryChangeADrawingShowsChangesTheFingerprint) {
         s.image = Build::MakeImage(s.root, "Spin", "btn_spin", {0, -200}, {160, 80});
         s.text = Build::MakeText(s.root, "Credit", "10,000", {0, 200}, {300, 60}, 28);
         h.Frame();
-        const uint64_t before = target.scene().Fingerprint(640, 960);
+        const uint64_t before = target.Fingerprint(640, 960);
         c.apply(s);
         h.Frame();
-        EXPECT_NE(target.scene().Fingerprint(640, 960), before);
+        EXPECT_NE(target.Fingerprint(640, 960), before);
     }
 }
 
@@ -132,8 +132,8 @@ TEST(StillFrames, ADifferentOutputSizeIsADifferentPicture) {
     ASSERT_TRUE(target.ok()) << target.error();
     ASSERT_NE(h.Instantiate(paths::kLobby), nullptr);
     h.Frames(5);
-    EXPECT_NE(target.scene().Fingerprint(640, 960), target.scene().Fingerprint(1280, 1920));
-    EXPECT_EQ(target.scene().Fingerprint(640, 960), target.scene().Fingerprint(640, 960));
+    EXPECT_NE(target.Fingerprint(640, 960), target.Fingerprint(1280, 1920));
+    EXPECT_EQ(target.Fingerprint(640, 960), target.Fingerprint(640, 960));
 }
 
 TEST(StillFrames, TheLobbyComesToRestSoTheWindowCanSleep) {
@@ -145,11 +145,11 @@ TEST(StillFrames, TheLobbyComesToRestSoTheWindowCanSleep) {
     h.Frames(60 * 3);
     target.Render();
     ASSERT_GT(target.scene().LastFrameStats().images, 5) << "no lobby on screen";
-    const uint64_t rest = target.scene().Fingerprint(640, 960);
+    const uint64_t rest = target.Fingerprint(640, 960);
     int changes = 0;
     for (int frame = 0; frame < 60 * 5; ++frame) {
         h.Frame();
-        changes += target.scene().Fingerprint(640, 960) != rest;
+        changes += target.Fingerprint(640, 960) != rest;
     }
     EXPECT_EQ(changes, 0) << "the lobby keeps changing its picture; the window would never sleep";
 }

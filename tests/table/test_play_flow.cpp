@@ -273,7 +273,11 @@ TEST_F(PlayFlowTest, LosingSpinStopsWithTheStopClipAndGoesBackToPlay) {
     ASSERT_TRUE(Spin(kLosing));
     ASSERT_TRUE(RunTo(TableFlow::Init));
     EXPECT_EQ(Label("Txt_WinScore"), "00");
-    EXPECT_EQ(AudioSystem::PlayLog().back(), "play reel_stop");
+    // The table's stop clip, then (its cells run after it) the last cell's knock.
+    const auto& log = AudioSystem::PlayLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "play reel_stop");
+    EXPECT_EQ(log.back(), "play cell_stop");
     EXPECT_EQ(table->FlyCoin, nullptr);
     h.Frame();
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);

@@ -53,8 +53,14 @@ OffscreenRenderer::~OffscreenRenderer() {
 
 void OffscreenRenderer::Render() {
     if (!scene_) return;
-    scene_->Render(surface_->w, surface_->h);
+    FrontEnd::Draw(list_);
+    scene_->Render(list_, surface_->w, surface_->h);
     SDL_RenderFlush(renderer_);
+}
+
+uint64_t OffscreenRenderer::Fingerprint(int outW, int outH) {
+    FrontEnd::Draw(list_);
+    return SceneRenderer::Fingerprint(list_, outW, outH);
 }
 
 bool OffscreenRenderer::SavePng(const std::string& path) {

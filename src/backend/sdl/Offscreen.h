@@ -21,8 +21,10 @@ public:
     bool ok() const { return scene_ != nullptr; }
     const std::string& error() const { return error_; }
 
-    // Draws the scene and the ad overlays as they are now.
+    // Paints the draw list of the scene and the ad overlays as they are now.
     void Render();
+    // The fingerprint of that picture at an output of outW x outH pixels.
+    uint64_t Fingerprint(int outW, int outH);
     // Renders, then writes the picture (parent folders are created).
     bool SavePng(const std::string& path);
 
@@ -37,4 +39,5 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneRenderer> scene_;
+    DrawList list_;
 };

@@ -1,51 +1,38 @@
-// Draws the scene tree, then the ad overlays, onto an SDL renderer: images as
-// SVG sprites (or solid rectangles), texts through their meshes (so mesh
-// effects such as gradients show), RectMask clipping. Sizes come from the
-// renderer's output size, so HiDPI and large windows stay crisp; the logical
-// 640 x 960 screen is letterboxed into it.
+// Paints the shared front-end draw list (the scene, then the ad overlays)
+// onto an SDL renderer: sprites as SVG textures (or solid rectangles), texts
+// through their mesh quads (so mesh effects such as gradients show), nested
+// clips. Sizes come from the renderer's output size, so HiDPI and large
+// windows stay crisp; the logical 640 x 960 screen is letterboxed into it.
 #pragma once
 
 #include <SDL.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "backend/FrontEnd.h"
 #include "backend/LogicalRect.h"
 #include "backend/sdl/SpriteCache.h"
 #include "backend/sdl/TextRenderer.h"
 #include "backend/sdl/Viewport.h"
 #include "platform/Math.h"
 
-class GameObject;
-class Image;
-class Text;
-
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, std::string assetDir);
 
-    // Clears to black and draws the scene and the ad overlays for an output
-    // of outW x outH pixels (does not present).
-    void Render(int outW, int outH);
-    // A hash of everything Render would draw for that output, drawing
-    // nothing: the same value means the same picture, so a frame that
-    // would repeat the last one need not be drawn.
-    uint64_t Fingerprint(int outW, int outH);
-
-    void DrawScene();
-    void DrawAdOverlays();
-
-    // Drawing helpers in logical units, used by the ad overlay too.
-    void FillRect(const LogicalRect& r, Color c);
-    void DrawSprite(const Sprite* sprite, const LogicalRect& r, Color tint);
-    // One line of text centred on centre.
-    void DrawLabel(const std::string& text, Vector2 centre, int fontSize, Color c, bool bold = false);
+    // Clears to black and paints the list for an output of outW x outH
+    // pixels (does not present).
+    void Render(const DrawList& list, int outW, int outH);
+    // A hash of everything Render would paint from the list at that output
+    // size: the same value means the same picture, so a frame that would
+    // repeat the last one need not be drawn.
+    static uint64_t Fingerprint(const DrawList& list, int outW, int outH);
 
     const Viewport& viewport() const { return viewport_; }
     SpriteCache& sprites() { return sprites_; }
     TextRenderer& texts() { return texts_; }
-    SDL_Renderer* sdl() const { return renderer_; }
 
     struct Stats {
         int images = 0, texts = 0, rects = 0, clipped = 0;
@@ -53,19 +40,21 @@ public:
     const Stats& LastFrameStats() const { return stats_; }
 
 private:
-    void DrawObject(GameObject& obj, const SDL_Rect* clip);
-    void DrawImage(GameObject& obj, Image& image);
-    void DrawText(GameObject& obj, Text& text);
-    void SetClip(const SDL_Rect* clip);
-    void Mix(const void* data, size_t size);
+    // One command; false when it opened a clip that shows nothing, so that
+    // everything up to its PopClip is skipped.
+    bool Paint(const DrawCommand& cmd);
+    void PushClip(const LogicalRect& r);
+    void PopClip();
+    void FillRect(const LogicalRect& r, Color c);
+    void DrawSprite(const Sprite* sprite, const LogicalRect& r, Color tint);
+    void DrawLabel(const DrawCommand& cmd);
+    void DrawText(const DrawCommand& cmd);
     SDL_FRect ToPixels(const LogicalRect& r) const;
-    LogicalRect WorldRect(const GameObject& obj) const;
 
     SDL_Renderer* renderer_;
     Viewport viewport_;
     SpriteCache sprites_;
     TextRenderer texts_;
     Stats stats_;
-    bool recording_ = false;
-    uint64_t fingerprint_ = 0;
+    std::vector<SDL_Rect> clips_;  // the clip in force after each PushClip
 };

@@ -22,7 +22,6 @@
 
 #include "backend/FrontEnd.h"
 #include "backend/Scenario.h"
-#include "backend/sdl/AdOverlayView.h"
 #include "backend/sdl/AppStateTracker.h"
 #include "backend/sdl/Offscreen.h"
 #include "backend/sdl/SceneRenderer.h"
@@ -215,6 +214,7 @@ private:
     bool softwareGl_ = false;
     bool redraw_ = true;  // the window needs a fresh picture whatever the scene shows
     std::unique_ptr<SceneRenderer> scene_;
+    DrawList list_;  // this frame's picture, painted only when it changed
     SdlAudio audio_;
     // Input of this frame, in logical units, for the shared loop.
     std::vector<FrontEndEvent> events_;
@@ -485,7 +485,8 @@ int App::Run(const std::function<void()>& bootGame) {
 
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const uint64_t picture = scene_->Fingerprint(ow, oh);
+        FrontEnd::Draw(list_);
+        const uint64_t picture = SceneRenderer::Fingerprint(list_, ow, oh);
         if (picture == shown && !redraw_) {
             ++still;
             continue;
@@ -493,7 +494,7 @@ int App::Run(const std::function<void()>& bootGame) {
         still = 0;
         shown = picture;
         redraw_ = false;
-        scene_->Render(ow, oh);
+        scene_->Render(list_, ow, oh);
         SDL_RenderPresent(renderer_);
         if (frames == 1) {
             Log::Info("first frame presented " + std::to_string(MillisecondsSinceLaunch()) + " ms after launch");

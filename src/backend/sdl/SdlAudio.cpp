@@ -35,7 +35,7 @@ bool SdlAudio::Open() {
     channelBusy_.assign(kChannels, false);
     open_ = true;
     // Make the known clips now, so the first spin does not stall on synthesis.
-    for (const char* name : {"button", "reel_spin", "reel_stop", "win", "coin_count"}) ChunkFor(AudioClip::Get(name));
+    for (const std::string& name : AudioSynth::KnownClips()) ChunkFor(AudioClip::Get(name));
     return true;
 }
 
@@ -118,7 +118,7 @@ void SdlAudio::Sync() {
         p.playCount = src->playCount();
         p.playing = src->isPlaying();
         p.clip = src->clip;
-        const int vol = static_cast<int>(std::lround(std::clamp(src->volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        const int vol = static_cast<int>(std::lround(AudioSystem::EffectiveVolume(*src) * MIX_MAX_VOLUME));
         Mix_Volume(p.channel, vol);
     }
 

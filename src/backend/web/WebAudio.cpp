@@ -50,7 +50,7 @@ void WebAudio::Sync() {
         auto [it, added] = sources_.try_emplace(src);
         Playing& p = it->second;
         if (added) p.channel = nextChannel_++;
-        const double volume = std::clamp(src->volume, 0.0f, 1.0f);
+        const double volume = AudioSystem::EffectiveVolume(*src);
         const bool restarted = src->playCount() != p.playCount;
         if (src->isPlaying() && restarted && src->clip) {
             EnsureClip(src->clip);
