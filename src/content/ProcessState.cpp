@@ -11,6 +11,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/UIFocus.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/Loading.h"
 #include "slot_core/GsData.h"
@@ -43,6 +44,7 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"Loading", nullptr, "its live pointer is cleared as the engine's reset drops the screen"},
         {"Device", &Device::Reset},
         {"AudioListener", [] { AudioListener::SetPause(false); }},
+        {"UIFocus", &UIFocus::Reset},
     };
     return holders;
 }

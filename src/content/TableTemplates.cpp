@@ -313,11 +313,13 @@ void BuildTable(GameObject& root, bool english) {
 
     // Control deck, first row: bet, auto-play, pay table, free coins.
     const float row1 = 708;
-    Build::MakeButton(&root, "BTN_BetSub", "bet_down", At(46, row1), {72, 64}, bind(&Cs_PlayTamsel::Fun_BTN_BetSub));
-    Build::MakeButton(&root, "BTN_BetAdd", "bet_up", At(125, row1), {72, 64}, bind(&Cs_PlayTamsel::Fun_BTN_BetAdd));
-    Label(Build::MakeButton(&root, "BTN_BetMax", "bet_max", At(228, row1), {120, 64},
-                            bind(&Cs_PlayTamsel::Fun_BTN_BetMax)),
-          L("最大注", "MAX BET"), 20);
+    table->BTN_BetSub = Build::MakeButton(&root, "BTN_BetSub", "bet_down", At(46, row1), {72, 64},
+                                          bind(&Cs_PlayTamsel::Fun_BTN_BetSub));
+    table->BTN_BetAdd =
+        Build::MakeButton(&root, "BTN_BetAdd", "bet_up", At(125, row1), {72, 64}, bind(&Cs_PlayTamsel::Fun_BTN_BetAdd));
+    table->BTN_BetMax = Build::MakeButton(&root, "BTN_BetMax", "bet_max", At(228, row1), {120, 64},
+                                          bind(&Cs_PlayTamsel::Fun_BTN_BetMax));
+    Label(table->BTN_BetMax, L("最大注", "MAX BET"), 20);
     Label(Build::MakeButton(&root, "BTN_AutoPlay", "auto", At(345, row1), {100, 64},
                             bind(&Cs_PlayTamsel::Fun_BTN_AutoPlay)),
           L("自動", "AUTO"), 22);

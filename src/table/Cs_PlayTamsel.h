@@ -7,7 +7,8 @@
 // Cs_PlayTamsel_Flow.cpp (EnterFlow, entry actions, per-frame dispatch),
 // Cs_PlayTamsel_Controls.cpp (button handlers), Cs_PlayTamsel_Coins.cpp
 // (credit store, count-up, coin effect, win frames, ad rewards),
-// Cs_PlayTamsel_Ads.cpp (ad requests).
+// Cs_PlayTamsel_Ads.cpp (ad requests), Cs_PlayTamsel_Looks.cpp (which
+// buttons look disabled).
 #pragma once
 
 #include <array>
@@ -70,6 +71,10 @@ public:
     Cs_FreeCoins* cs_freecoins = nullptr;
     // The quit button: it looks disabled while leaving is refused.
     ::Button* BTN_GameQuit = nullptr;
+    // The bet buttons: they look disabled while the bet cannot change.
+    ::Button* BTN_BetSub = nullptr;
+    ::Button* BTN_BetAdd = nullptr;
+    ::Button* BTN_BetMax = nullptr;
 
     // --- Running state (the template leaves these alone) ------------------
     GameObject* CompareUI = nullptr;
@@ -136,6 +141,9 @@ public:
     static void RaiseBetMax();
     // The compare game is open over the table.
     bool CompareOpen() const;
+    // Makes every control that cannot act in the current state look (and
+    // be) disabled, and the others pressable; run at the end of each frame.
+    void ShowWhatCanAct();
 
     // The network choice shared by every ad request: when both networks have
     // the kind ready the bit alternates them (not 0: network A, then 0; 0:

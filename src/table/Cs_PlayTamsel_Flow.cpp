@@ -149,7 +149,7 @@ void Cs_PlayTamsel::Update() {
     if (!IsLive()) return;  // left for the lobby this frame
     AdPurposeRewards();
     KeepCoinsStored();
-    if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == TableFlow::Play;
+    ShowWhatCanAct();
 }
 
 void Cs_PlayTamsel::Flow_Init() {

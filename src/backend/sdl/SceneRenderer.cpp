@@ -99,6 +99,7 @@ uint64_t SceneRenderer::Fingerprint(int outW, int outH) {
     Mix(&outW, sizeof outW);
     Mix(&outH, sizeof outH);
     DrawScene();
+    DrawFocusRing();
     DrawAdOverlays();
     recording_ = false;
     return fingerprint_;
@@ -112,6 +113,7 @@ void SceneRenderer::Render(int outW, int outH) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     DrawScene();
+    DrawFocusRing();
     DrawAdOverlays();
     SDL_RenderSetClipRect(renderer_, nullptr);
     sprites_.EndFrame();

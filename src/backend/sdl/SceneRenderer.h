@@ -35,6 +35,8 @@ public:
 
     void DrawScene();
     void DrawAdOverlays();
+    // The keyboard focus ring of the shared draw list (FrontEnd::AddFocusRing).
+    void DrawFocusRing();
 
     // Drawing helpers in logical units, used by the ad overlay too.
     void FillRect(const LogicalRect& r, Color c);
