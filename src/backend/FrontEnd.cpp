@@ -206,10 +206,10 @@ void AddFocusRing(DrawList& out) {
     if (!focused) return;
     const LogicalRect r = WorldRect(*focused->gameObject());
     auto grown = [&r](float by) { return LogicalRect{r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; };
-    DrawCommand outer = Command(DrawCommand::Kind::Ring, grown(8), {0.08f, 0.02f, 0.12f, 0.9f});
+    DrawCommand outer = Command(DrawCommand::Kind::Ring, grown(8), {0.08f, 0.02f, 0.12f, 1});
     outer.outlineWidth = 3;
     DrawCommand inner = Command(DrawCommand::Kind::Ring, grown(5), {1, 1, 1, 1});
-    inner.outlineWidth = 3;
+    inner.outlineWidth = 4;
     out.commands.push_back(std::move(outer));
     out.commands.push_back(std::move(inner));
 }

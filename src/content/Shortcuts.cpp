@@ -1,12 +1,16 @@
 // The keyboard shortcut table.
 #include "content/Shortcuts.h"
 
+#include <cstring>
+
 const std::vector<Shortcut>& Shortcuts::Table() {
     static const std::vector<Shortcut> table = {
         // One key plays on: spin, stop, and take the win that waits (never
-        // while the compare game covers the table); PLAY in the lobby.
+        // while the compare game covers the table); PLAY in the lobby; and a
+        // note with only OK (a bonus paid) is read and closed. A question
+        // (NO and GO) it leaves alone.
         {"Space",
-         {"BTN_Spin", "BTN_Stop", "BTN_AddSCore", "BTN_PlayVornFruit"},
+         {"BTN_Spin", "BTN_Stop", "BTN_AddSCore", "BTN_PlayVornFruit", "Btn_OK"},
          "旋轉 / 停止 / 得分",
          "Spin / stop / take"},
         {"Up", {"BTN_BetAdd"}, "加注", "Raise the bet"},
@@ -31,6 +35,18 @@ const std::vector<Shortcut>& Shortcuts::Table() {
         {"Shift+Tab", {}, "下一個 / 上一個按鈕", "Next / previous button", KeyFocus::Previous},
     };
     return table;
+}
+
+std::vector<Shortcuts::Line> Shortcuts::Lines() {
+    std::vector<Line> lines;
+    for (const Shortcut& s : Table()) {
+        if (!lines.empty() && std::strcmp(lines.back().zh, s.zh) == 0 && std::strcmp(lines.back().en, s.en) == 0) {
+            lines.back().keys += std::string(" / ") + s.key;
+        } else {
+            lines.push_back({s.key, s.zh, s.en});
+        }
+    }
+    return lines;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The lobby by keyboard: Space or Enter opens the table, Escape quits, and
-// with the no-ad note on top only the note's keys act; Tab and the arrows
+// with the no-ad note on top only the note's OK takes a key; Tab and the arrows
 // move a visible focus through the lobby's buttons and Enter presses it.
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST_F(LobbyKeysTest, PlayQuitAndTheNoteTakeTheirKeys) {
     EXPECT_EQ(Target("Escape"), "BTN_QUIT");
     // No ad network: free coins answers with the note, which covers the lobby.
     ASSERT_TRUE(h.Press("BTN_FreeCoins"));
-    EXPECT_EQ(Target("Space"), "");
+    EXPECT_EQ(Target("Space"), "Btn_OK") << "a note with only OK is read and closed";
     EXPECT_EQ(Target("Enter"), "Btn_OK");
     EXPECT_EQ(Target("Escape"), "Btn_OK");
     ASSERT_EQ(KeyRouting::Handle("Enter"), "Btn_OK");
