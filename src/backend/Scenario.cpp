@@ -363,9 +363,15 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
             }
             return true;
         }
-        case ScenarioAction::Key:
-            if (KeyRouting::Handle(step.arg).empty()) Fail(step, "no button took the key");
+        case ScenarioAction::Key: {
+            const std::string took = KeyRouting::Handle(step.arg);
+            if (took.empty()) {
+                Fail(step, "no button took the key");
+            } else {
+                Log::Info("scenario: line " + std::to_string(step.line) + ": " + step.arg + " went to " + took);
+            }
             return true;
+        }
         case ScenarioAction::Click:
             if (hooks_.click) {
                 hooks_.click(step.point);

@@ -106,6 +106,7 @@ void Cs_VornCompare::ChangePlayFlow(CompareFlow::Name GoTo) {
 void Cs_VornCompare::EnterFlow(CompareFlow::Name next) {
     ChangePlayFlow(next);
     OnEnter(next);
+    ShowWhatCanAct();  // a pick moves the flow between frames
 }
 
 void Cs_VornCompare::OnEnter(CompareFlow::Name state) {

@@ -370,10 +370,14 @@ void BuildTable(GameObject& root, bool english) {
         b->interactable = false;
         b->gameObject()->SetActive(false);
     }
+    // Until its flow first waits for a spin the table takes no bet and no spin.
+    for (Button* b : {table->BTN_Spin, table->BTN_BetSub, table->BTN_BetAdd, table->BTN_BetMax})
+        b->interactable = false;
 
     // Top corners: quit and sound.
     table->BTN_GameQuit = Build::MakeButton(&root, "BTN_GameQuit", "quit", Centre(8, 24, 80, 64), {80, 64},
                                             bind(&Cs_PlayTamsel::Fun_Btn_GameQuit));
+    table->BTN_GameQuit->interactable = false;
     table->Sound_Tx = {Sprite::Get("sound_on"), Sprite::Get("sound_off")};
     {
         // The face is the Image's sprite (no state sprites), so the handler can swap it.

@@ -73,13 +73,13 @@ std::vector<Button*> UIFocus::Pressable() {
 }
 
 Button* UIFocus::Current() {
-    if (!g_hasFocus) return nullptr;
-    if (Engine::Instance().IsAlive(g_focus)) {
-        Button* b = g_focus->GetComponent<Button>();
-        if (CanPress(b)) return b;
-    }
-    // A pressable button where the focused one was holds the ring meanwhile.
-    return UIInput::HitTest(g_focusCentre);
+    if (!g_hasFocus || !Engine::Instance().IsAlive(g_focus)) return nullptr;
+    Button* b = g_focus->GetComponent<Button>();
+    if (CanPress(b)) return b;
+    // A pressable button of the same panel in its place holds the ring
+    // meanwhile; a button of another screen or panel never takes it.
+    Button* there = UIInput::HitTest(g_focusCentre);
+    return there && there->gameObject()->parent() == g_focus->parent() ? there : nullptr;
 }
 
 Button* UIFocus::MoveFocus(Move move) {

@@ -4,8 +4,9 @@
 // part) in tree order, which is draw order; Left and Right move it along a
 // row. A pointer press hides it until the next move. While the focused
 // button cannot be pressed (hidden, covered, disabled) the ring is off, or on
-// a pressable button that took its place (STOP over SPIN); it comes back
-// when the button can be pressed again.
+// a pressable button of the same panel that took its place (STOP over SPIN);
+// it comes back when the button can be pressed again, and is gone with the
+// button's screen.
 #pragma once
 
 #include <vector>

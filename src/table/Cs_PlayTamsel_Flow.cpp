@@ -29,7 +29,10 @@ void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
 
 void Cs_PlayTamsel::EnterFlow(TableFlow::Name next) {
     ChangePlayFlow(next);
-    if (live_) live_->OnEnter(next);
+    if (!live_) return;
+    live_->OnEnter(next);
+    // A button press moves the flow between frames: its looks follow at once.
+    live_->ShowWhatCanAct();
 }
 
 void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
