@@ -14,4 +14,8 @@ SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-s
   --data-dir "$data/en" --lang en_US
 SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-shots-zh.txt --seed 7 \
   --data-dir "$data/zh" --lang zh_TW
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-keys.txt --seed 7 \
+  --data-dir "$data/keys-en" --lang en_US
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-keys-zh.txt --seed 7 \
+  --data-dir "$data/keys-zh" --lang zh_TW
 echo "pictures written to docs/img/"

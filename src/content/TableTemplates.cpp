@@ -147,7 +147,7 @@ void MakeSymbolIcon(GameObject* parent, int symbol, Vector2 pos, float size) {
 // The keyboard shortcuts: a page of the pay table over the prizes, opened
 // and closed by the button at the header's left (Tab and Enter reach it).
 void MakeKeysPage(GameObject* root, const TemplateLang& L, float top) {
-    const float pageTop = top - 44;
+    const float pageTop = top - 40;  // just under the title, over the note below it
     const float bottom = -276;
     Image* page = Build::MakeImage(root, "PayTable_KeysPage", "", {0, (pageTop + bottom) / 2}, {592, pageTop - bottom},
                                    Rgb(46, 8, 38));
