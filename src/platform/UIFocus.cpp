@@ -11,7 +11,7 @@
 namespace {
 
 ObjectRef g_focus;        // the button the player moved to
-Vector2 g_focusCentre{};  // where it was, for a button taking its place
+Vector2 g_focusCentre{};  // its centre, for a button taking its place
 bool g_hasFocus = false;
 
 Vector2 CentreOf(const Button& b) {
