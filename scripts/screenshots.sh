@@ -36,4 +36,8 @@ SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-h
   --data-dir "$data/history-en" --lang en_US
 SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-history-zh.txt --seed 7 \
   --data-dir "$data/history-zh" --lang zh_TW
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-keys.txt --seed 7 \
+  --data-dir "$data/keys-en" --lang en_US
+SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-keys-zh.txt --seed 7 \
+  --data-dir "$data/keys-zh" --lang zh_TW
 echo "pictures written to docs/img/"

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/KeyRouting.h"
 #include "platform/Sprite.h"
+#include "platform/UIFocus.h"
 
 namespace {
 
@@ -208,9 +209,30 @@ void Draw(DrawList& out) {
     SceneWalker walker(out, Engine::Instance().StepFraction());
     const auto& roots = Engine::Instance().Roots();
     for (size_t i = 0; i < roots.size(); ++i) walker.Object(*roots[i], {0, 0});
+    AddFocusRing(out);
     out.commands.push_back(Command(DrawCommand::Kind::PopClip));
     ListPainter painter(out);
     AdOverlayView::Paint(painter);
+}
+
+void AddFocusRing(DrawList& out) {
+    const Button* focused = UIFocus::Current();
+    if (!focused) return;
+    const LogicalRect r = WorldRect(*focused->gameObject());
+    auto grown = [&r](float by) { return LogicalRect{r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; };
+    DrawCommand outer = Command(DrawCommand::Kind::Ring, grown(8), {0.08f, 0.02f, 0.12f, 1});
+    outer.outlineWidth = 3;
+    DrawCommand inner = Command(DrawCommand::Kind::Ring, grown(5), {1, 1, 1, 1});
+    inner.outlineWidth = 4;
+    out.commands.push_back(std::move(outer));
+    out.commands.push_back(std::move(inner));
+}
+
+std::array<LogicalRect, 4> RingSides(const DrawCommand& ring) {
+    const LogicalRect& r = ring.rect;
+    const float w = ring.outlineWidth;
+    return {LogicalRect{r.x0, r.y1 - w, r.x1, r.y1}, LogicalRect{r.x0, r.y0, r.x1, r.y0 + w},
+            LogicalRect{r.x0, r.y0 + w, r.x0 + w, r.y1 - w}, LogicalRect{r.x1 - w, r.y0 + w, r.x1, r.y1 - w}};
 }
 
 OverlaySnapshot Overlays() {

@@ -6,6 +6,7 @@
 // a canvas or a sound device.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct DrawCommand {
         Label,     // one line centred on the centre of rect
         PushClip,  // later commands are clipped to rect (and every clip pushed before)
         PopClip,
+        Ring,  // the border of rect, outlineWidth thick, in color (the focus ring)
     };
     Kind kind = Kind::Rect;
     LogicalRect rect;
@@ -88,9 +90,14 @@ private:
 };
 
 // The scene (active objects in tree order, RectMask clips included, objects
-// that move on the fixed step drawn between their last two positions), then
-// the banner strip and the full-screen ad.
+// that move on the fixed step drawn between their last two positions), the
+// keyboard focus ring, then the banner strip and the full-screen ad.
 void Draw(DrawList& out);
+// The keyboard focus ring round the focused button (platform/UIFocus), if
+// one is focused: a dark band outside a bright one, so it shows on any art.
+void AddFocusRing(DrawList& out);
+// A Ring command's four sides as filled rects: top, bottom, left, right.
+std::array<LogicalRect, 4> RingSides(const DrawCommand& ring);
 OverlaySnapshot Overlays();
 
 }  // namespace FrontEnd

@@ -31,6 +31,7 @@ constexpr ActionName kActions[] = {
     {"click", ScenarioAction::Click},
     {"wait-for", ScenarioAction::WaitFor},
     {"press-until", ScenarioAction::PressUntil},
+    {"key-until", ScenarioAction::KeyUntil},
     {"expect", ScenarioAction::Expect},
     {"screenshot", ScenarioAction::Screenshot},
     {"ads-a", ScenarioAction::AdsA},
@@ -123,7 +124,16 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScenarioStep& step
             step.arg = w[3];
             break;
         case ScenarioAction::Key:
-            if (auto e = arity(1, 1, "key KEY"); !e.empty()) return e;
+        case ScenarioAction::KeyUntil:
+            if (step.action == ScenarioAction::Key) {
+                if (auto e = arity(1, 1, "key KEY"); !e.empty()) return e;
+            } else {
+                if (auto e = arity(2, 3, "key-until KEY TARGET [SECONDS]"); !e.empty()) return e;
+                step.target = w[4];
+                step.timeout = 120;
+                if (args == 3 && (!ToDouble(w[5], step.timeout) || step.timeout <= 0))
+                    return "'" + std::string(w[5]) + "' is not a time-out in seconds (a number above 0)";
+            }
             step.arg = w[3];
             if (!KeyRouting::Find(step.arg)) {
                 std::string list;
@@ -256,6 +266,7 @@ std::string ScenarioStep::Describe() const {
             out += " " + arg + " " + FormatNumber(timeout);
             break;
         case ScenarioAction::PressUntil:
+        case ScenarioAction::KeyUntil:
             out += " " + arg + " " + target + " " + FormatNumber(timeout);
             break;
         case ScenarioAction::AdClose:
@@ -338,7 +349,8 @@ void ScenarioRunner::Fail(const ScenarioStep& step, const std::string& why) {
 }
 
 bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
-    const bool waits = step.action == ScenarioAction::WaitFor || step.action == ScenarioAction::PressUntil;
+    const bool waits = step.action == ScenarioAction::WaitFor || step.action == ScenarioAction::PressUntil ||
+                       step.action == ScenarioAction::KeyUntil;
     if (!waits || !waiting_) Log::Info("scenario: line " + std::to_string(step.line) + ": " + step.Describe());
     switch (step.action) {
         case ScenarioAction::Press: {
@@ -351,9 +363,15 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
             }
             return true;
         }
-        case ScenarioAction::Key:
-            if (KeyRouting::Handle(step.arg).empty()) Fail(step, "no button took the key");
+        case ScenarioAction::Key: {
+            const std::string took = KeyRouting::Handle(step.arg);
+            if (took.empty()) {
+                Fail(step, "no button took the key");
+            } else {
+                Log::Info("scenario: line " + std::to_string(step.line) + ": " + step.arg + " went to " + took);
+            }
             return true;
+        }
         case ScenarioAction::Click:
             if (hooks_.click) {
                 hooks_.click(step.point);
@@ -381,7 +399,8 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
             }
             return false;
         }
-        case ScenarioAction::PressUntil: {
+        case ScenarioAction::PressUntil:
+        case ScenarioAction::KeyUntil: {
             if (!waiting_) {
                 waiting_ = true;
                 waitStarted_ = time;
@@ -400,7 +419,11 @@ bool ScenarioRunner::Run(const ScenarioStep& step, double time) {
                                std::to_string(presses_) + " press(es) (" + why + ")");
                 return true;
             }
-            if (Button* button = FirstPressable(step.arg, why); button && UIInput::Press(button)) ++presses_;
+            if (step.action == ScenarioAction::KeyUntil) {
+                if (!KeyRouting::Handle(step.arg).empty()) ++presses_;
+            } else if (Button* button = FirstPressable(step.arg, why); button && UIInput::Press(button)) {
+                ++presses_;
+            }
             return false;
         }
         case ScenarioAction::Expect:

@@ -19,8 +19,9 @@
 //                       failure otherwise); NAME may list alternatives,
 //                       A|B, and the first one that can be pressed is
 //                       pressed
-//   key KEY             a keyboard shortcut (Space, Up, Down, M, A, P, S, R, O, Q, H,
-//                       Enter, Escape); a failure when nothing takes it
+//   key KEY             a keyboard shortcut (Space, Up, Down, M, A, P, S, R,
+//                       O, Q, H, Enter, Escape, C, 1, 2, 3, Left, Right, Tab,
+//                       Shift+Tab); a failure when nothing takes it
 //   click X Y           pointer down and up at logical X Y (origin bottom-left)
 //   wait-for NAME [S]   hold the following steps until button NAME (or one
 //                       of A|B) could be pressed, at most S seconds (default
@@ -32,6 +33,10 @@
 //                       object TARGET is on screen), at most S seconds
 //                       (default 120): "spin until a win offers the compare
 //                       game", "until a BigWin02 banner shows"
+//   key-until KEY TARGET [S]
+//                       the same with a keyboard shortcut: keep pressing
+//                       KEY whenever it takes until TARGET is reached
+//                       ("Space until a win offers the compare game")
 //   expect NAME         a failure unless an active object NAME is on screen
 //   screenshot FILE     save what is on screen as a PNG
 //   ads-a SETTINGS      change simulated network A (same text as --ads-a=)
@@ -59,6 +64,7 @@ enum class ScenarioAction {
     Click,
     WaitFor,
     PressUntil,
+    KeyUntil,
     Expect,
     Screenshot,
     AdsA,
@@ -75,9 +81,9 @@ struct ScenarioStep {
     int64_t frame = 0;   // Frame
     ScenarioAction action = ScenarioAction::Quit;
     std::string arg;      // button(s), key, file or ad settings
-    std::string target;   // PressUntil
+    std::string target;   // PressUntil, KeyUntil
     Vector2 point{};      // Click
-    double timeout = 30;  // WaitFor, PressUntil
+    double timeout = 30;  // WaitFor, PressUntil, KeyUntil
 
     std::string Describe() const;  // "press BTN_Spin", as written
 };

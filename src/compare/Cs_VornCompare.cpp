@@ -107,6 +107,7 @@ void Cs_VornCompare::ChangePlayFlow(CompareFlow::Name GoTo) {
 void Cs_VornCompare::EnterFlow(CompareFlow::Name next) {
     ChangePlayFlow(next);
     OnEnter(next);
+    ShowWhatCanAct();  // a pick moves the flow between frames
 }
 
 void Cs_VornCompare::OnEnter(CompareFlow::Name state) {
@@ -191,6 +192,7 @@ void Cs_VornCompare::Update() {
     // "PB_Play" waits for a pick, "PB_Over" for the exit.
     RecordOwedStake();
     Fun_Btn_SoundOff();
+    ShowWhatCanAct();
 }
 
 bool Cs_VornCompare::Since(float seconds) const {
@@ -371,6 +373,11 @@ void Cs_VornCompare::SetSelectable(bool on) {
     for (::Button* b : {BTN_Slt, BTN_Slt01, BTN_Slt02}) {
         if (b) b->interactable = on;
     }
+}
+
+void Cs_VornCompare::ShowWhatCanAct() {
+    SetSelectable(PlayFlow_B == CompareFlow::Play);
+    if (BTN_Exit) BTN_Exit->interactable = !IsTurnBusy();
 }
 
 void Cs_VornCompare::SaveJackpot() {

@@ -87,6 +87,8 @@ public:
 
     // States in which leaving would drop a spin, a pending line or a count.
     bool IsTurnBusy() const;
+    // The picks and the exit look disabled while they would be refused.
+    void ShowWhatCanAct();
     // Coins a running count is still to add to the stake (0 when none is).
     int64_t CountingIntoStake() const;
     // What the player is owed while the game is open: the stake and what a

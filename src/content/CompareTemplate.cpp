@@ -94,6 +94,7 @@ void BuildCompare(GameObject& root) {
         ::Button* b = Build::MakeButton(&root, buttonNames[k], "generic", Box(bx, 506, 200, 72), {200, 72},
                                         [game, h = handlers[k]] { (game->*h)(); });
         Build::MakeLabel(b, Lang("選這格", "PICK"), 28, Build::Rgb(80, 30, 10));
+        b->interactable = false;  // until the flow waits for a pick
         *buttons[k] = b;
     }
 

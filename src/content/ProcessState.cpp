@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/UI.h"
 #include "platform/adsdk/AdSdkA.h"
+#include "platform/UIFocus.h"
 #include "platform/adsdk/AdSdkHost.h"
 #include "screens/Loading.h"
 #include "slot_core/GsData.h"
@@ -57,6 +58,7 @@ const std::vector<ProcessState::Holder>& ProcessState::Holders() {
         {"LogFile", nullptr, "the log file stays open for the whole process"},
         {"TextEncoding", nullptr, "a per-thread cache of converters, the same for every game"},
         {"AudioGroups", &AudioSystem::ResetGroupVolumes},
+        {"UIFocus", &UIFocus::Reset},
     };
     return holders;
 }

@@ -3,6 +3,7 @@
 // README and the pay table list the table.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/KeyRouting.h"
@@ -10,5 +11,14 @@
 namespace Shortcuts {
 
 const std::vector<Shortcut>& Table();
+
+// The table as a player reads it: keys next to each other in the table that
+// do the same thing share a line ("1 / 2 / 3").
+struct Line {
+    std::string keys;
+    const char* zh;
+    const char* en;
+};
+std::vector<Line> Lines();
 
 }  // namespace Shortcuts

@@ -151,8 +151,41 @@ void MakeSymbolIcon(GameObject* parent, int symbol, Vector2 pos, float size) {
     Build::MakeImage(parent, "Icon", kSymbolSprites[static_cast<size_t>(symbol)], pos, {size, size});
 }
 
+// The keyboard shortcuts: a page of the pay table over the prizes, opened
+// and closed by the button at the header's left (Tab and Enter reach it).
+void MakeKeysPage(GameObject* root, const TemplateLang& L, float top) {
+    const float pageTop = top - 40;  // just under the title, over the note below it
+    const float bottom = -276;
+    Image* page = Build::MakeImage(root, "PayTable_KeysPage", "", {0, (pageTop + bottom) / 2}, {592, pageTop - bottom},
+                                   Rgb(46, 8, 38));
+    page->raycastTarget = true;
+    GameObject* obj = page->gameObject();
+    const float localTop = (pageTop - bottom) / 2;
+    Caption(obj, "KeysPage_Title", L("鍵盤快捷鍵", "KEYBOARD"), {0, localTop - 22}, {560, 28}, 22, kCream);
+    const std::vector<Shortcuts::Line> lines = Shortcuts::Lines();
+    const size_t perColumn = (lines.size() + 1) / 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float x0 = i < perColumn ? -290.0f : 6.0f;
+        const float y = localTop - 62 - 28.0f * static_cast<float>(i % perColumn);
+        GameObject* line = Build::Object(obj, "Key_" + lines[i].keys, {x0 + 142, y}, {284, 26});
+        Caption(line, "Key", lines[i].keys, {-82, 0}, {116, 26}, 15, kGold, TextAnchor::MiddleRight)->bold = true;
+        Caption(line, "Does", L(lines[i].zh, lines[i].en), {58, 0}, {156, 26}, 15, kCream, TextAnchor::MiddleLeft);
+    }
+    obj->SetActive(false);
+
+    Button* toggle = Build::MakeButton(root, "Btn_Keys", "generic", {-248, top - 24}, {88, 36}, nullptr);
+    Text* label = Label(toggle, L("鍵盤", "KEYS"), 16);
+    const std::string keys = L("鍵盤", "KEYS");
+    const std::string prizes = L("賠率", "PRIZES");
+    toggle->onClick = [obj, label, keys, prizes] {
+        const bool show = !obj->activeSelf();
+        obj->SetActive(show);
+        label->text = show ? prizes : keys;
+    };
+}
+
 // The prizes as multiples of the line bet (the total bet / 8), read from the
-// same tables the payout uses, and the keyboard shortcuts.
+// same tables the payout uses, and the keyboard shortcuts' page.
 Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<void()> close) {
     // Covers the cabinet from the tip well to the wells; the control deck
     // stays reachable, so the pay-table button closes it again.
@@ -220,18 +253,7 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
         }
     }
 
-    // Keyboard shortcuts, three columns.
-    const float keysY = headY - 20 - 20 * 7 - 26;
-    Caption(root, "PayTable_Keys", L("鍵盤", "KEYS"), {0, keysY}, {560, 22}, 17, kCream);
-    const auto& table = Shortcuts::Table();
-    for (size_t i = 0; i < table.size(); ++i) {
-        const int col = static_cast<int>(i % 3);
-        const int row = static_cast<int>(i / 3);
-        const std::string key = table[i].key;
-        Caption(root, "Key_" + std::string(table[i].key), key + ": " + L(table[i].zh, table[i].en),
-                {-190 + 190.0f * static_cast<float>(col), keysY - 22 - 19.0f * static_cast<float>(row)}, {186, 20}, 13,
-                kCream);
-    }
+    MakeKeysPage(root, L, top);
 
     // A close button in the corner; Escape reaches it too.
     Label(Build::MakeButton(root, "Btn_Close", "generic", {272, top - 24}, {40, 36}, std::move(close)), "X", 18);
@@ -327,11 +349,13 @@ void BuildTable(GameObject& root, bool english) {
 
     // Control deck, first row: bet, auto-play, pay table, free coins.
     const float row1 = 708;
-    Build::MakeButton(&root, "BTN_BetSub", "bet_down", At(46, row1), {72, 64}, bind(&Cs_PlayTamsel::Fun_BTN_BetSub));
-    Build::MakeButton(&root, "BTN_BetAdd", "bet_up", At(125, row1), {72, 64}, bind(&Cs_PlayTamsel::Fun_BTN_BetAdd));
-    Label(Build::MakeButton(&root, "BTN_BetMax", "bet_max", At(228, row1), {120, 64},
-                            bind(&Cs_PlayTamsel::Fun_BTN_BetMax)),
-          L("最大注", "MAX BET"), 20);
+    table->BTN_BetSub = Build::MakeButton(&root, "BTN_BetSub", "bet_down", At(46, row1), {72, 64},
+                                          bind(&Cs_PlayTamsel::Fun_BTN_BetSub));
+    table->BTN_BetAdd =
+        Build::MakeButton(&root, "BTN_BetAdd", "bet_up", At(125, row1), {72, 64}, bind(&Cs_PlayTamsel::Fun_BTN_BetAdd));
+    table->BTN_BetMax = Build::MakeButton(&root, "BTN_BetMax", "bet_max", At(228, row1), {120, 64},
+                                          bind(&Cs_PlayTamsel::Fun_BTN_BetMax));
+    Label(table->BTN_BetMax, L("最大注", "MAX BET"), 20);
     Label(Build::MakeButton(&root, "BTN_AutoPlay", "auto", At(345, row1), {100, 64},
                             bind(&Cs_PlayTamsel::Fun_BTN_AutoPlay)),
           L("自動", "AUTO"), 22);
@@ -360,10 +384,14 @@ void BuildTable(GameObject& root, bool english) {
         b->interactable = false;
         b->gameObject()->SetActive(false);
     }
+    // Until its flow first waits for a spin the table takes no bet and no spin.
+    for (Button* b : {table->BTN_Spin, table->BTN_BetSub, table->BTN_BetAdd, table->BTN_BetMax})
+        b->interactable = false;
 
     // Top corners: quit and sound.
     table->BTN_GameQuit = Build::MakeButton(&root, "BTN_GameQuit", "quit", Centre(8, 24, 80, 64), {80, 64},
                                             bind(&Cs_PlayTamsel::Fun_Btn_GameQuit));
+    table->BTN_GameQuit->interactable = false;
     table->Sound_Tx = {Sprite::Get("sound_on"), Sprite::Get("sound_off")};
     {
         // The face is the Image's sprite (no state sprites), so the handler can swap it.

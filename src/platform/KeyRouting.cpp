@@ -1,7 +1,9 @@
 // Routing of named keys to the buttons of the installed table.
 #include "platform/KeyRouting.h"
 
+#include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "platform/UIFocus.h"
 #include "platform/adsdk/AdSdkHost.h"
 
 namespace {
@@ -26,6 +28,19 @@ const Shortcut* KeyRouting::Find(std::string_view key) {
     return nullptr;
 }
 
+Button* KeyRouting::Target(std::string_view key) {
+    const Shortcut* shortcut = Find(key);
+    if (!shortcut || AdSdkHost::FullScreenShowing()) return nullptr;
+    if (shortcut->focus == KeyFocus::Press) {
+        if (Button* focused = UIFocus::Current()) return focused;
+    }
+    for (const char* name : shortcut->buttons) {
+        Button* b = UIInput::FindButton(name);
+        if (b && b->interactable && UIInput::IsReachable(b)) return b;
+    }
+    return nullptr;
+}
+
 std::string KeyRouting::Handle(std::string_view key) {
     const Shortcut* shortcut = Find(key);
     if (!shortcut) return "";
@@ -37,8 +52,17 @@ std::string KeyRouting::Handle(std::string_view key) {
         if (AdSdkHost::PressClose()) return "ad-close";
         return "";
     }
-    for (const char* name : shortcut->buttons) {
-        if (UIInput::Press(UIInput::FindButton(name))) return name;
+    if (shortcut->focus != KeyFocus::None && shortcut->focus != KeyFocus::Press) {
+        const auto move = shortcut->focus == KeyFocus::Next       ? UIFocus::Move::Next
+                          : shortcut->focus == KeyFocus::Previous ? UIFocus::Move::Previous
+                          : shortcut->focus == KeyFocus::Left     ? UIFocus::Move::Left
+                                                                  : UIFocus::Move::Right;
+        Button* to = UIFocus::MoveFocus(move);
+        return to ? to->gameObject()->name() : "";
     }
-    return "";
+    Button* target = Target(key);
+    if (!target) return "";
+    // Copy the name first: the press may destroy the button's screen.
+    std::string name = target->gameObject()->name();
+    return UIInput::Press(target) ? name : "";
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/UIFocus.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ Button* UIInput::FindButton(const std::string& objectName) {
 
 void UIInput::PointerDown(Vector2 p) {
     PointerCancel();
+    UIFocus::Reset();  // pointing hides the keyboard's ring
     if (Button* b = HitTest(p)) {
         g_held = b;
         g_heldObject = b->gameObject();

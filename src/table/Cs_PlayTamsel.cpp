@@ -144,4 +144,7 @@ void Cs_PlayTamsel::ForEachWired(const Visit& visit) const {
     visit("cs_freecoins", cs_freecoins);
     visit("WinLines", WinLines);
     visit("BTN_GameQuit", BTN_GameQuit);
+    visit("BTN_BetSub", BTN_BetSub);
+    visit("BTN_BetAdd", BTN_BetAdd);
+    visit("BTN_BetMax", BTN_BetMax);
 }

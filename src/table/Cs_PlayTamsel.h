@@ -8,7 +8,7 @@
 // Cs_PlayTamsel_Controls.cpp (button handlers), Cs_PlayTamsel_Coins.cpp
 // (credit store, count-up, coin effect, win frames, ad rewards),
 // Cs_PlayTamsel_Ads.cpp (ad requests), Cs_PlayTamsel_Auto.cpp (auto-play's
-// stop rules).
+// stop rules), Cs_PlayTamsel_Looks.cpp (which buttons look disabled).
 #pragma once
 
 #include <array>
@@ -75,6 +75,10 @@ public:
     ::Button* BTN_GameQuit = nullptr;
     // Outlines and numbers of the winning lines over the reel window.
     Cs_WinLines* WinLines = nullptr;
+    // The bet buttons: they look disabled while the bet cannot change.
+    ::Button* BTN_BetSub = nullptr;
+    ::Button* BTN_BetAdd = nullptr;
+    ::Button* BTN_BetMax = nullptr;
 
     // --- Running state (the template leaves these alone) ------------------
     GameObject* CompareUI = nullptr;
@@ -143,6 +147,9 @@ public:
     static void RaiseBetMax();
     // The compare game is open over the table.
     bool CompareOpen() const;
+    // Makes every control that cannot act in the current state look (and
+    // be) disabled, and the others pressable; run at the end of each frame.
+    void ShowWhatCanAct();
 
     // The network choice shared by every ad request: when both networks have
     // the kind ready the bit alternates them (not 0: network A, then 0; 0:

@@ -33,7 +33,10 @@ void Cs_PlayTamsel::ChangePlayFlow(TableFlow::Name GoTo) {
 
 void Cs_PlayTamsel::EnterFlow(TableFlow::Name next) {
     ChangePlayFlow(next);
-    if (live_) live_->OnEnter(next);
+    if (!live_) return;
+    live_->OnEnter(next);
+    // A button press moves the flow between frames: its looks follow at once.
+    live_->ShowWhatCanAct();
 }
 
 void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
@@ -160,7 +163,7 @@ void Cs_PlayTamsel::Update() {
     if (!IsLive()) return;  // left for the lobby this frame
     AdPurposeRewards();
     KeepCoinsStored();
-    if (BTN_GameQuit) BTN_GameQuit->interactable = Play_Pa == TableFlow::Play;
+    ShowWhatCanAct();
 }
 
 void Cs_PlayTamsel::Flow_Init() {

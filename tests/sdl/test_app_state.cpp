@@ -1,12 +1,13 @@
-// Window focus and minimising drive network A's app-state notifier: each
-// trip to the background and back is heard once, whichever events the window
-// system sends for it.
+// Minimising (or hiding) the window drives network A's app-state notifier:
+// each trip to the background and back is heard once, whichever events the
+// window system sends for it. Focus moving to another window is no trip.
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "ads/AdTestScene.h"
 #include "backend/sdl/AppStateTracker.h"
 #include "platform/adsdk/AdSdkA.h"
 #include "platform/adsdk/AdSdkHost.h"
@@ -40,9 +41,16 @@ protected:
 
 using Seq = std::vector<std::string>;
 
-TEST_F(AppStateTest, FocusLostAndRegained) {
+TEST_F(AppStateTest, FocusMovingToAnotherWindowIsNoTripToTheBackground) {
     EXPECT_EQ(Feed({SDL_WINDOWEVENT_FOCUS_GAINED}), Seq{}) << "already in the foreground";
-    EXPECT_EQ(Feed({SDL_WINDOWEVENT_FOCUS_LOST}), Seq{"Background"});
+    EXPECT_EQ(Feed({SDL_WINDOWEVENT_FOCUS_LOST}), Seq{}) << "another window was clicked";
+    EXPECT_EQ(Feed({SDL_WINDOWEVENT_FOCUS_GAINED}), Seq{}) << "clicked back";
+    EXPECT_FALSE(tracker_.minimised());
+}
+
+TEST_F(AppStateTest, RestoredByFocusAloneStillReturnsToTheForeground) {
+    // Some window managers restore an iconified window with a focus event only.
+    EXPECT_EQ(Feed({SDL_WINDOWEVENT_HIDDEN}), Seq{"Background"});
     EXPECT_EQ(Feed({SDL_WINDOWEVENT_FOCUS_GAINED}), Seq{"Foreground"});
     EXPECT_FALSE(tracker_.minimised());
 }
@@ -64,3 +72,26 @@ TEST_F(AppStateTest, RestoreWithoutFocusStillReturnsToTheForeground) {
 }
 
 }  // namespace
+
+// The app-open ad follows the window: clicking another window and back shows
+// none; minimising and restoring shows the fresh one.
+TEST(AppOpenFromWindow, ShowsAfterMinimiseNotAfterFocusLoss) {
+    AdScene s("latency=0,show=2,appopen.latency=0.5");
+    s.Build(true, true, false);
+    ASSERT_TRUE(s.RunUntil([] { return AppOpenAdManager::Instance()->IsAdAvailable(); }));
+    AppStateTracker tracker;
+    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        tracker.OnWindowEvent(e);
+        s.Frame();
+    }
+    s.Frames(5);
+    EXPECT_FALSE(AdSdkHost::FullScreenShowing()) << "focus came back: no ad";
+    EXPECT_FALSE(s.h.LogContains("Showing app open ad.")) << s.h.LogTail();
+    for (Uint8 e : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                    SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        tracker.OnWindowEvent(e);
+        s.Frame();
+    }
+    EXPECT_TRUE(AdSdkHost::FullScreenShowing()) << s.h.LogTail();
+    EXPECT_EQ(AdSdkHost::Overlay().kind, "App open");
+}

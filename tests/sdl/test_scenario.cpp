@@ -77,7 +77,7 @@ TEST(ScenarioParse, BadLinesAreRejectedWithTheirLineNumberAndWhy) {
     const BadCase cases[] = {
         {"at 1 prss BTN_Spin",
          "s.txt:1: unknown action 'prss' (known: press, key, click, wait-for, "
-         "press-until, expect, screenshot, ads-a, ads-b, ad-close, ad-skip, quit)"},
+         "press-until, key-until, expect, screenshot, ads-a, ads-b, ad-close, ad-skip, quit)"},
         {"# fine\nwhen 1 press A",
          "s.txt:2: a step starts with 'at SECONDS', 'after SECONDS' or 'frame N', not 'when'"},
         {"at soon press A", "s.txt:1: 'soon' is not a time in seconds (a number, 0 or more)"},
@@ -88,7 +88,13 @@ TEST(ScenarioParse, BadLinesAreRejectedWithTheirLineNumberAndWhy) {
         {"at", "s.txt:1: 'at' needs a time in seconds"},
         {"at 1 press", "s.txt:1: usage: press BUTTON"},
         {"at 1 press A B", "s.txt:1: usage: press BUTTON"},
-        {"at 1 key F5", "s.txt:1: unknown key 'F5' (known: Space, Up, Down, M, A, P, S, R, O, Q, H, Enter, Escape)"},
+        {"at 1 key F5",
+         "s.txt:1: unknown key 'F5' (known: Space, Up, Down, M, A, P, S, R, O, Q, H, Enter, Escape, C, 1, 2, 3, "
+         "Left, Right, Tab, Shift+Tab)"},
+        {"at 1 key-until Space", "s.txt:1: usage: key-until KEY TARGET [SECONDS]"},
+        {"at 1 key-until F5 BTN_Compare",
+         "s.txt:1: unknown key 'F5' (known: Space, Up, Down, M, A, P, S, R, O, Q, H, Enter, "
+         "Escape, C, 1, 2, 3, Left, Right, Tab, Shift+Tab)"},
         {"at 1 click 10", "s.txt:1: usage: click X Y"},
         {"at 1 click 700 10", "s.txt:1: click point 700 10 lies outside the 640 x 960 screen"},
         {"at 1 wait-for A 0", "s.txt:1: '0' is not a time-out in seconds (a number above 0)"},

@@ -42,7 +42,8 @@ TEST_F(ShortcutTest, TableListsEveryKeyOnceWithBothLanguages) {
     std::set<std::string> keys;
     for (const Shortcut& s : Shortcuts::Table()) {
         EXPECT_TRUE(keys.insert(s.key).second) << "duplicate key " << s.key;
-        EXPECT_FALSE(s.buttons.empty()) << s.key;
+        const bool movesFocus = s.focus != KeyFocus::None && s.focus != KeyFocus::Press;
+        EXPECT_EQ(s.buttons.empty(), movesFocus) << s.key << ": a key clicks buttons or moves the focus";
         EXPECT_STRNE(s.zh, "") << s.key;
         EXPECT_STRNE(s.en, "") << s.key;
         EXPECT_EQ(KeyRouting::Find(s.key), &s);

@@ -203,11 +203,15 @@ TEST_F(PlayFlowTest, WinUpTo100000WaitsForCompareOrTakeLargerCountsStraightIn) {
         }
         EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
         EXPECT_EQ(table->NeedAddScore, c.win);
-        // While it counts, the buttons stay and do nothing.
+        // While it counts, the buttons stay on show but disabled; their
+        // handlers, called anyway, do nothing.
         h.Frame();
         if (c.waits) {
-            EXPECT_TRUE(h.Press("BTN_Compare"));
-            EXPECT_TRUE(h.Press("BTN_AddSCore"));
+            EXPECT_TRUE(Shown(table->BTN_Compare->gameObject()) && Shown(table->BTN_AddSCore->gameObject()));
+            EXPECT_FALSE(h.Press("BTN_Compare"));
+            EXPECT_FALSE(h.Press("BTN_AddSCore"));
+            table->Fun_BTN_Compare();
+            table->Fun_BTN_AddScore();
             EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::AddCoin);
         }
         ASSERT_TRUE(RunTo(TableFlow::Play));

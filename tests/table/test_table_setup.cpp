@@ -1,8 +1,10 @@
 // Slot table set-up at creation and before its first frame, and the table
 // templates: every reference the code needs is wired, in both languages.
+#include <algorithm>
 #include <functional>
 
 #include "TableFixture.h"
+#include "content/Shortcuts.h"
 #include "platform/PlayerPrefs.h"
 #include "slot_core/GameNames.h"
 #include "table/Cs_CoinFly.h"
@@ -193,8 +195,17 @@ TEST_F(TableSetupTest, PayTableShowsTheRealPrizesInBothLanguages) {
                 EXPECT_EQ(shown[static_cast<size_t>(c)], rate == 0 ? "-" : std::to_string(rate)) << s << "," << c;
             }
         }
-        EXPECT_NE(pay->Find("Key_Space"), nullptr);
-        EXPECT_NE(pay->Find("Key_Escape"), nullptr);
+        // Every shortcut on the keys page, in the table's language.
+        size_t keys = 0;
+        for (const Shortcuts::Line& line : Shortcuts::Lines()) {
+            GameObject* row = pay->Find("Key_" + line.keys);
+            ASSERT_NE(row, nullptr) << line.keys;
+            EXPECT_EQ(row->Find("Key")->GetComponent<Text>()->text, line.keys);
+            EXPECT_EQ(row->Find("Does")->GetComponent<Text>()->text, path == kTable ? line.zh : line.en);
+            keys += static_cast<size_t>(std::count(line.keys.begin(), line.keys.end(), '/')) + 1;
+        }
+        EXPECT_EQ(keys, Shortcuts::Table().size()) << "each key on one line";
+        EXPECT_NE(pay->Find("Key_1 / 2 / 3"), nullptr) << "keys that do the same share a line";
     }
 }
 

@@ -5,21 +5,17 @@
 
 void AppStateTracker::OnWindowEvent(Uint8 event) {
     switch (event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            AdSdkHost::SetAppForeground(false);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            minimised_ = false;
-            AdSdkHost::SetAppForeground(true);
-            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
+            if (!minimised_) AdSdkHost::SetAppForeground(false);
             minimised_ = true;
-            AdSdkHost::SetAppForeground(false);
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
+            // Focus back means visible again only for a window that was
+            // minimised; clicking another window and back is no trip away.
             if (minimised_) AdSdkHost::SetAppForeground(true);
             minimised_ = false;
             break;

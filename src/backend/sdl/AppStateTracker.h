@@ -1,7 +1,8 @@
-// Window events as the app's foreground and background: focus lost or the
-// window minimised (or hidden) sends the app to the background, focus
-// regained or the window restored brings it back; network A's app-state
-// notifier hears each change once (so the app-open ad shows on return).
+// Window events as the app's foreground and background: the window minimised
+// (or hidden) sends the app to the background, restored (or shown, or given
+// the focus back) brings it back; network A's app-state notifier hears each
+// change once (so the app-open ad shows on return). Focus moving to another
+// window leaves the app in the foreground: it is still on screen.
 #pragma once
 
 #include <SDL.h>

@@ -132,6 +132,9 @@ bool SceneRenderer::Paint(const DrawCommand& cmd) {
         case DrawCommand::Kind::PopClip:
             PopClip();
             break;
+        case DrawCommand::Kind::Ring:
+            for (const LogicalRect& side : FrontEnd::RingSides(cmd)) FillRect(side, cmd.color);
+            break;
     }
     return true;
 }

@@ -106,6 +106,24 @@ const char* ShortcutKey(const SDL_Keysym& key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return "Escape";
+        case SDLK_c:
+            return "C";
+        case SDLK_1:
+        case SDLK_KP_1:
+            return "1";
+        case SDLK_2:  // keypad 2 is Down
+            return "2";
+        case SDLK_3:
+        case SDLK_KP_3:
+            return "3";
+        case SDLK_LEFT:
+        case SDLK_KP_4:
+            return "Left";
+        case SDLK_RIGHT:
+        case SDLK_KP_6:
+            return "Right";
+        case SDLK_TAB:
+            return (key.mod & KMOD_SHIFT) ? "Shift+Tab" : "Tab";
         default:
             return nullptr;
     }

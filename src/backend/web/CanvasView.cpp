@@ -76,6 +76,11 @@ void CanvasView::Paint(const DrawList& list) {
             case DrawCommand::Kind::PopClip:
                 vf_canvas_pop_clip();
                 break;
+            case DrawCommand::Kind::Ring:
+                for (const LogicalRect& side : FrontEnd::RingSides(c)) {
+                    vf_canvas_rect(side.x0, side.y0, side.x1, side.y1, Rgba(c.color));
+                }
+                break;
         }
     }
     vf_canvas_end();

@@ -265,8 +265,9 @@
   }
 
   // ---- Input ----
-  const KEYS = { " ": "Space", ArrowUp: "Up", ArrowDown: "Down", m: "M", a: "A", p: "P", s: "S", o: "O", q: "Q",
-    Enter: "Enter", Escape: "Escape" };
+  const KEYS = { " ": "Space", ArrowUp: "Up", ArrowDown: "Down", m: "M", a: "A", p: "P", s: "S", r: "R", o: "O",
+    q: "Q", h: "H", Enter: "Enter", Escape: "Escape", c: "C", 1: "1", 2: "2", 3: "3", ArrowLeft: "Left",
+    ArrowRight: "Right", Tab: "Tab" };
   let activePointer = null;
   function pointer(type, e) {
     const [x, y] = toLogical(e.clientX, e.clientY);
@@ -296,7 +297,8 @@
     window.addEventListener("keydown", (e) => {
       unlockAudio();
       if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
-      const name = KEYS[e.key.length === 1 ? e.key.toLowerCase() : e.key] || KEYS[e.key];
+      let name = KEYS[e.key.length === 1 ? e.key.toLowerCase() : e.key] || KEYS[e.key];
+      if (name === "Tab" && e.shiftKey) name = "Shift+Tab";
       if (!name) return;
       Module.ccall("vf_event_key", null, ["string"], [name]);
       e.preventDefault();
