@@ -218,7 +218,7 @@ void Draw(DrawList& out) {
 void AddFocusRing(DrawList& out) {
     const Button* focused = UIFocus::Current();
     if (!focused) return;
-    const LogicalRect r = WorldRect(*focused->gameObject());
+    const LogicalRect r = WorldRect(*focused->gameObject(), {0, 0});  // buttons move on no fixed step
     auto grown = [&r](float by) { return LogicalRect{r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}; };
     DrawCommand outer = Command(DrawCommand::Kind::Ring, grown(8), {0.08f, 0.02f, 0.12f, 1});
     outer.outlineWidth = 3;

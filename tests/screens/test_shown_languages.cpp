@@ -61,7 +61,18 @@ private:
 // English words left in a Chinese text.
 std::vector<std::string> EnglishWords(const std::string& text) {
     std::set<std::string> allowed = {"Vorn", "Fruit", "Murrow", "Pollik", "BAR"};
-    for (const Shortcut& s : KeyRouting::Table()) allowed.insert(s.key);
+    // Key names, each word of them ("Shift+Tab": Shift, Tab).
+    for (const Shortcut& s : KeyRouting::Table()) {
+        std::string part;
+        for (const char c : std::string(s.key) + "+") {
+            if (c == '+') {
+                allowed.insert(part);
+                part.clear();
+            } else {
+                part += c;
+            }
+        }
+    }
     std::vector<std::string> out;
     std::string word;
     for (size_t i = 0; i <= text.size(); ++i) {
