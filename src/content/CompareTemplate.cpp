@@ -16,7 +16,6 @@
 #include "platform/Templates.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/Lang.h"
-#include "table/Cs_CellStopSound.h"
 #include "table/Cs_RollVorn.h"
 
 namespace {
@@ -57,7 +56,8 @@ Cs_RollVorn* MakeCell(GameObject* parent, int index, Vector2 centre) {
                              {0, y}, {kCell, kCell});
     }
     roll->Roll_Box = Build::MakeImage(cell, "Roll_Box", "win_frame", {0, 0}, {104, 104});
-    AddStopSound(*cell, roll);
+    roll->StopAudio = cell->AddComponent<AudioSource>();
+    roll->StopAudio->clip = AudioClip::Get("cell_stop");
     return roll;
 }
 

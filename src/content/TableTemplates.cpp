@@ -27,7 +27,6 @@
 #include "slot_core/Lang.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
-#include "table/Cs_CellStopSound.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_FreeCoins.h"
 #include "table/Cs_History.h"
@@ -109,7 +108,8 @@ Cs_RollVorn* MakeCell(GameObject* parent, int index, Vector2 centre) {
     }
     roll->Roll_Box = Build::MakeImage(cell, "Roll_Box", "win_frame", {0, 0}, {104, 104});
     roll->Roll_Box->gameObject()->SetActive(false);
-    AddStopSound(*cell, roll);
+    roll->StopAudio = cell->AddComponent<AudioSource>();
+    roll->StopAudio->clip = AudioClip::Get("cell_stop");
     return roll;
 }
 

@@ -9,8 +9,6 @@
 #include "slot_core/MyTools.h"
 
 namespace {
-Settings g_settings;
-
 int32_t Percent(const char* key, int32_t fallback) {
     const int v = PlayerPrefs::GetInt(key, fallback);
     return v < 0 || v > 100 ? fallback : v;
@@ -37,10 +35,6 @@ void ApplyVolumes(const Settings& s) {
     AudioSystem::SetGroupVolume(AudioGroup::Effects, static_cast<float>(s.effectsVolume) / 100.0f);
 }
 }  // namespace
-
-Settings& Settings::Current() {
-    return g_settings;
-}
 
 void Settings::Load() {
     const Settings defaults;

@@ -34,3 +34,8 @@ struct Settings {
     // Back to the defaults, in memory only. For a fresh process.
     static void Reset();
 };
+
+inline Settings& Settings::Current() {
+    static Settings current;
+    return current;
+}

@@ -83,13 +83,6 @@ void Cs_PlayTamsel::GoLobby() {
     Object::Destroy(gameObject());
 }
 
-bool Cs_PlayTamsel::CompareOpen() const {
-    for (const auto& child : gameObject()->children()) {
-        if (child.get() == CompareUI && !child->IsDestroyed()) return true;
-    }
-    return false;
-}
-
 void Cs_PlayTamsel::Click() {
     if (!Sound_Audio) return;
     Sound_Audio->clip = Button;

@@ -5,10 +5,10 @@
 //
 // Files: Cs_PlayTamsel.cpp (set-up, message box, lobby exit),
 // Cs_PlayTamsel_Flow.cpp (EnterFlow, entry actions, per-frame dispatch),
-// Cs_PlayTamsel_Controls.cpp (button handlers), Cs_PlayTamsel_Coins.cpp
-// (credit store, count-up, coin effect, win frames, ad rewards),
-// Cs_PlayTamsel_Ads.cpp (ad requests), Cs_PlayTamsel_Auto.cpp (auto-play's
-// stop rules), Cs_PlayTamsel_Looks.cpp (which buttons look disabled).
+// Cs_PlayTamsel_Controls.cpp (button handlers and which of them can act
+// now), Cs_PlayTamsel_Coins.cpp (credit store, count-up, coin effect, win
+// frames, ad rewards), Cs_PlayTamsel_Ads.cpp (ad requests),
+// Cs_PlayTamsel_Auto.cpp (auto-play's stop rules).
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // Slot table buttons: spin, stop, the bet ladder, auto-play, pay table,
 // compare, take, sound and quit. Each handler ignores a press outside the
-// states it is meant for.
+// states it is meant for, and a button that cannot act looks disabled.
 #include "ads/AdNetAInfo.h"
 #include "ads/Ads.h"
 #include "platform/Audio.h"
@@ -15,6 +15,7 @@
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_PlayTamsel.h"
 #include "table/Cs_RollVorn.h"
+#include "table/TableControls.h"
 
 void Cs_PlayTamsel::Fun_BTN_Spin() {
     if (Play_Pa != TableFlow::Play) return;
@@ -123,4 +124,33 @@ void Cs_PlayTamsel::Fun_Btn_GameQuit() {
     GsData::MyCoins = Vorn_Data::MyCoins;
     StoreCredit();
     ShowMsg(Lang("是否返回選單？", "Back To Menu?"), Lang("否", "No"), Lang("是", "Yes"), "", "GoLobby");
+}
+
+bool Cs_PlayTamsel::CompareOpen() const {
+    for (const auto& child : gameObject()->children()) {
+        if (child.get() == CompareUI && !child->IsDestroyed()) return true;
+    }
+    return false;
+}
+
+void Cs_PlayTamsel::ShowWhatCanAct() {
+    using TableControls::Control;
+    TableControls::Moment now;
+    now.state = Play_Pa;
+    now.compareOpen = CompareOpen();
+    for (const Cs_RollVorn* cell : Cs_Roll) {
+        // At 1 the cell already turns to its symbol at the next shift.
+        if (cell && cell->Roll_Cnt > 1) now.reelsToStop = true;
+    }
+    const struct {
+        ::Button* button;
+        Control control;
+    } controls[] = {
+        {BTN_Spin, Control::Spin},     {BTN_Stop, Control::Stop},     {BTN_BetSub, Control::Bet},
+        {BTN_BetAdd, Control::Bet},    {BTN_BetMax, Control::Bet},    {BTN_Compare, Control::Compare},
+        {BTN_AddSCore, Control::Take}, {BTN_GameQuit, Control::Quit},
+    };
+    for (const auto& c : controls) {
+        if (c.button) c.button->interactable = TableControls::CanAct(c.control, now);
+    }
 }

@@ -1,6 +1,7 @@
 // Reel cell animation on the fixed step.
 #include "table/Cs_RollVorn.h"
 
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -16,6 +17,12 @@ void Cs_RollVorn::Start() {
     if (Roll_Box) Roll_Box->gameObject()->SetActive(false);
     // The strip moves on the fixed step; drawn between steps it moves on every frame.
     if (Roll) Roll->gameObject()->SetInterpolated(true);
+    knocked_ = Roll_Ok;
+}
+
+void Cs_RollVorn::Update() {
+    if (Roll_Ok && !knocked_ && StopAudio) StopAudio->Play();
+    knocked_ = Roll_Ok;
 }
 
 void Cs_RollVorn::SetIni(const std::vector<const Sprite*>& _Spr, int32_t _inx) {
@@ -134,4 +141,5 @@ void Cs_RollVorn::ForEachWired(const Visit& visit) const {
     for (const Image* i : Roll_Img) visit("Roll_Img", i);
     visit("Roll_Box", Roll_Box);
     visit("Roll_BoxBG", Roll_BoxBG);
+    visit("StopAudio", StopAudio);
 }

@@ -1,6 +1,7 @@
 // Cs_RollVorn: one reel cell. A strip of four symbol images scrolls down
 // through the cell's window, fast then slow, and comes to rest with the
-// symbol it was told to stop on; afterwards it can blink that symbol.
+// symbol it was told to stop on, with a knock; afterwards it can blink that
+// symbol.
 //
 // Motion is counted in fixed steps (0.02 s), so every cell takes the same
 // number of steps on every machine: cell k of a screen stops 16k + 101 steps
@@ -17,6 +18,7 @@
 #include "platform/Component.h"
 #include "util/Wired.h"
 
+class AudioSource;
 class Image;
 class Sprite;
 
@@ -36,6 +38,7 @@ public:
     std::array<Image*, 4> Roll_Img{};  // image 0 at the top .. image 3 at the bottom
     Image* Roll_Box = nullptr;         // win frame
     Image* Roll_BoxBG = nullptr;       // cell background, tinted on a win
+    AudioSource* StopAudio = nullptr;  // the knock of coming to rest
 
     bool Roll_Ok = false;
     bool IsWin = false;
@@ -67,9 +70,13 @@ public:
 protected:
     void Start() override;
     void FixedUpdate() override;
+    // Knocks in the frame the cell comes to rest, not in the fixed step,
+    // which stays free of sound (and of the play log's allocations).
+    void Update() override;
 
 private:
     int32_t motionSteps_ = 1;  // per fixed step, fixed at Go
+    bool knocked_ = false;     // Roll_Ok as the last knock check saw it
 
     void FastStep();
     void SlowStep();

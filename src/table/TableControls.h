@@ -16,6 +16,21 @@ struct Moment {
     bool compareOpen = false;  // the compare game's screen is over the table
 };
 
-bool CanAct(Control control, const Moment& now);
+inline bool CanAct(Control control, const Moment& now) {
+    const TableFlow::Name s = now.state;
+    switch (control) {
+        case Control::Spin:
+        case Control::Bet:
+        case Control::Quit:
+            return s == TableFlow::Play;
+        case Control::Stop:
+            return s == TableFlow::Roll && now.reelsToStop;
+        case Control::Compare:
+            return s == TableFlow::WaitCompare;
+        case Control::Take:
+            return s == TableFlow::WaitCompare || (s == TableFlow::Compare && !now.compareOpen);
+    }
+    return false;
+}
 
 }  // namespace TableControls

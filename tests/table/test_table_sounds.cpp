@@ -7,7 +7,6 @@
 #include "TableFixture.h"
 #include "content/Music.h"
 #include "platform/Audio.h"
-#include "table/Cs_CellStopSound.h"
 
 namespace table_test {
 namespace {
@@ -24,10 +23,8 @@ TEST_F(TableSounds, EachCellKnocksOnceInTheFrameItComesToRest) {
     ASSERT_EQ(table->Cs_Roll.size(), 9u);
     std::vector<AudioSource*> knocks;
     for (Cs_RollVorn* cell : table->Cs_Roll) {
-        auto* sound = cell->gameObject()->GetComponent<Cs_CellStopSound>();
-        ASSERT_NE(sound, nullptr);
-        ASSERT_EQ(sound->Cell, cell);
-        knocks.push_back(sound->Audio);
+        ASSERT_NE(cell->StopAudio, nullptr);
+        knocks.push_back(cell->StopAudio);
     }
     for (int spin = 0; spin < 3; ++spin) {
         SCOPED_TRACE(spin);
