@@ -197,11 +197,10 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
     const float top = 276;  // local y of the panel's top edge
 
     Caption(root, "PayTable_Title", L("賠率表", "PAY TABLE"), {0, top - 24}, {400, 36}, 28, kGold);
-    // The machine's exact long run, worked out by the game's own math, in the corner.
-    Caption(root, "PayTable_Return", Cs_History::ExactReturnText(L.en), {-180, top - 14}, {212, 16}, 12, kGold,
-            TextAnchor::MiddleLeft);
-    Caption(root, "PayTable_Hit", Cs_History::ExactHitText(L.en), {-180, top - 30}, {212, 16}, 12, kGold,
-            TextAnchor::MiddleLeft);
+    // The machine's exact long run, worked out by the game's own math, under the prizes.
+    const float foot = -250;
+    Caption(root, "PayTable_Return", Cs_History::ExactReturnText(L.en), {-140, foot}, {270, 20}, 15, kGold);
+    Caption(root, "PayTable_Hit", Cs_History::ExactHitText(L.en), {140, foot}, {270, 20}, 15, kGold);
     Caption(root, "PayTable_Note",
             L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"), {0, top - 50},
             {560, 20}, 15, kDim);
