@@ -23,6 +23,7 @@
 #include "platform/UI.h"
 #include "screens/Cs_MsgTip.h"
 #include "screens/Cs_SaveNotice.h"
+#include "screens/Cs_Settings.h"
 #include "slot_core/GameNames.h"
 #include "slot_core/Lang.h"
 #include "slot_core/Vorn_Data.h"
@@ -415,6 +416,7 @@ void BuildTable(GameObject& root, bool english) {
     table->WaitUI = MakeWaitOverlay(&root, "WaitUI", L("獎勵準備中，請稍候…", "Preparing your bonus, please wait..."));
     table->LoadWaitUI = MakeWaitOverlay(&root, "LoadWaitUI", L("返回選單中…", "Back to the lobby..."));
     MakeSettingsPanel(&root, settings);
+    table->HoldingPanels = {settings->SettingsUI, (*history)->gameObject()};
     table->Js_Tip = BuildMsgTip(&root);
     table->MsgTip = table->Js_Tip->gameObject();
     root.AddComponent<Cs_SaveNotice>()->Tip = table->Js_Tip;

@@ -22,3 +22,10 @@ constexpr int64_t CountStep(std::span<const CountRow> rows, int64_t& remaining) 
     }
     return moved;
 }
+
+// The whole of remaining in one step, for a player who asked for no motion.
+constexpr int64_t CountAll(int64_t& remaining) {
+    const int64_t all = remaining;
+    remaining = 0;
+    return all;
+}

@@ -104,6 +104,13 @@ bool Cs_PlayTamsel::MsgOpen() const {
     return MsgTip && MsgTip->activeSelf();
 }
 
+bool Cs_PlayTamsel::PanelOpen() const {
+    for (const GameObject* panel : HoldingPanels) {
+        if (panel && panel->activeSelf()) return true;
+    }
+    return false;
+}
+
 void Cs_PlayTamsel::SetAuto(bool on) {
     IsAutoPlay = on;
     if (Img_IsAuto) Img_IsAuto->gameObject()->SetActive(on);
@@ -137,6 +144,7 @@ void Cs_PlayTamsel::ForEachWired(const Visit& visit) const {
     visit("cs_freecoins", cs_freecoins);
     visit("WinLines", WinLines);
     visit("BTN_GameQuit", BTN_GameQuit);
+    for (const GameObject* panel : HoldingPanels) visit("HoldingPanels", panel);
     visit("BTN_BetSub", BTN_BetSub);
     visit("BTN_BetAdd", BTN_BetAdd);
     visit("BTN_BetMax", BTN_BetMax);

@@ -71,6 +71,8 @@ public:
     GameObject* MsgTip = nullptr;
     Cs_MsgTip* Js_Tip = nullptr;
     Cs_FreeCoins* cs_freecoins = nullptr;
+    // Panels over the table that hold auto-play while open (settings, history).
+    std::vector<GameObject*> HoldingPanels;
     // The quit button: it looks disabled while leaving is refused.
     ::Button* BTN_GameQuit = nullptr;
     // Outlines and numbers of the winning lines over the reel window.
@@ -184,6 +186,8 @@ private:
     void ShowMsg(const std::string& text, const std::string& no, const std::string& go, const std::string& ok,
                  const std::string& mode);
     bool MsgOpen() const;
+    // One of HoldingPanels is on show.
+    bool PanelOpen() const;
     void SetAuto(bool on);
     // Ends auto-play with the tip `why` when it is not ""; true if it did.
     bool StopAuto(const std::string& why);

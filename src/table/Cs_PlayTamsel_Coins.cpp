@@ -49,12 +49,8 @@ bool Cs_PlayTamsel::AddScore() {
         Roll_Audio->Play();
     }
     // Reduced motion counts the whole win in at once.
-    int64_t moved = NeedAddScore;
-    if (Settings::Current().reducedMotion) {
-        NeedAddScore = 0;
-    } else {
-        moved = CountStep(kCountRows, NeedAddScore);
-    }
+    const int64_t moved =
+        Settings::Current().reducedMotion ? CountAll(NeedAddScore) : CountStep(kCountRows, NeedAddScore);
     Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, moved);
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(NeedAddScore);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);

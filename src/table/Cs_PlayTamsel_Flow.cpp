@@ -206,14 +206,15 @@ void Cs_PlayTamsel::ShowAdsCnt() {
 }
 
 void Cs_PlayTamsel::Flow_Play() {
-    // An open message box (the quit question, a reward note) holds auto-play,
-    // so nothing moves under a question the player has not answered.
-    if (!IsAutoPlay || MsgOpen() || !Since(1.5f)) return;
+    // An open message box (the quit question, a reward note) or a panel over
+    // the table holds auto-play, so nothing moves under a question the player
+    // has not answered or behind a panel the player is reading.
+    if (!IsAutoPlay || MsgOpen() || PanelOpen() || !Since(1.5f)) return;
     if (AutoStopsBeforeSpin()) return;
     if (Vorn_Data::MyCoins < Vorn_Data::TotalBet) {
         // Auto-play cannot go on; stop it rather than asking for a rewarded
         // video on the player's behalf every time one loads.
-        SetAuto(false);
+        StopAuto(Lang("自動停止：金幣不足以下注", "Auto stopped: too few coins for the bet"));
         return;
     }
     Fun_BTN_Spin();

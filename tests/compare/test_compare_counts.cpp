@@ -9,6 +9,7 @@
 #include "compare/CompareFixture.h"
 #include "platform/Audio.h"
 #include "platform/NumberFormat.h"
+#include "slot_core/Settings.h"
 
 using compare_test::CompareFixture;
 
@@ -35,6 +36,22 @@ TEST_F(CompareCounts, CountUpRemaindersAfterEachCall) {
             EXPECT_EQ(Vorn_Data::WinScore + game->NeedAddScore, 10 + c.amount) << c.amount;
         }
     }
+}
+
+TEST_F(CompareCounts, ReducedMotionMovesEachCountWholeInOneCall) {
+    Settings::Current().reducedMotion = true;
+    Open(1000);
+    game->win = game->NeedAddScore = 123456;
+    EXPECT_TRUE(game->AddScore());
+    EXPECT_EQ(Vorn_Data::WinScore, 1000 + 123456);
+    EXPECT_EQ(game->NeedAddScore, 0);
+    const int32_t jackpot = Vorn_Data::JP_Score;
+    Vorn_Data::WinScore = 1000;
+    game->win = game->NeedAddScore = 500;
+    EXPECT_TRUE(game->SubScore());
+    EXPECT_EQ(Vorn_Data::WinScore, 500);
+    EXPECT_EQ(Vorn_Data::JP_Score, jackpot + 500);
+    Settings::Reset();
 }
 
 TEST_F(CompareCounts, CallsPerCount) {

@@ -208,11 +208,32 @@ TEST_F(TableControlsTest, AutoPlayStopsWhenTheCreditNoLongerCoversTheBet) {
     h.Frames(120);
     EXPECT_FALSE(table->IsAutoPlay);
     EXPECT_FALSE(Shown(table->Img_IsAuto->gameObject()));
+    EXPECT_EQ(Label("Txt_GameTip"), "自動停止：金幣不足以下注") << "the player is told why it stopped";
     EXPECT_EQ(AdNetAInfo::IsVideoLoaded, "Yes");
     EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play);
     // The player's own press still asks for it.
     ASSERT_TRUE(h.Press("BTN_Spin"));
     EXPECT_EQ(AdNetAInfo::IsVideoLoaded, "Show");
+}
+
+TEST_F(TableControlsTest, AutoPlayHoldsWhileTheSettingsOrHistoryPanelCoversTheTable) {
+    for (const char* open : {"BTN_Settings", "BTN_History"}) {
+        SCOPED_TRACE(open);
+        Relaunch();
+        Open();
+        ScriptWindow(kLosing);
+        ASSERT_TRUE(h.Press("BTN_AutoPlay"));
+        ASSERT_TRUE(RunTo(TableFlow::Play));
+        const int64_t credit = Vorn_Data::MyCoins;
+        ASSERT_TRUE(h.Press(open));
+        h.Frames(600);
+        EXPECT_EQ(Cs_PlayTamsel::Play_Pa, TableFlow::Play) << "no spin behind the panel";
+        EXPECT_EQ(Vorn_Data::MyCoins, credit);
+        EXPECT_TRUE(table->IsAutoPlay) << "held, not stopped";
+        ASSERT_TRUE(h.Press("Btn_Close"));
+        ScriptWindow(kLosing);
+        EXPECT_TRUE(RunTo(TableFlow::Roll)) << "the run goes on once the panel is closed";
+    }
 }
 
 TEST_F(TableControlsTest, PayTableTogglesWithItsButtonOrCloseAndLeavesTheDeckReachable) {
