@@ -51,6 +51,15 @@ TEST(WalAfterKill, AKillDuringASaveNeverLooksLikeADamagedLog) {
         pid_t pid = -1;
         ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
+        // The kill is meant for a game that is saving: its start-up (slower
+        // in the sanitizer builds) is waited out until the log has grown.
+        const fs::path wal = dir / "prefs.sqlite-wal";
+        const auto started = std::chrono::steady_clock::now();
+        std::error_code ec;
+        while (fs::file_size(wal, ec) == static_cast<std::uintmax_t>(0) || ec) {
+            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delaysMs[static_cast<size_t>(i)]));
         ::kill(pid, SIGKILL);
         int status = 0;
