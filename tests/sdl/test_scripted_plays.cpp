@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,11 @@ struct Play {
     const char* script;
     std::set<std::string> inputs;  // the actions it may use to act on the game
 };
+
+// Names the script, so test names and messages carry no addresses.
+void PrintTo(const Play& play, std::ostream* os) {
+    *os << play.script;
+}
 
 const Play kKeyboard{"play-keyboard.txt", {"key", "key-until"}};
 const Play kMouse{"play-mouse.txt", {"press", "press-until"}};
@@ -46,7 +52,7 @@ std::vector<std::string> Actions(const std::string& path) {
     return out;
 }
 
-class ScriptedPlayTest : public ::testing::TestWithParam<std::tuple<Play, const char*>> {};
+class ScriptedPlayTest : public ::testing::TestWithParam<std::tuple<Play, std::string>> {};
 
 TEST_P(ScriptedPlayTest, ReachesEveryScreenAndBackWithEveryStepTaken) {
     const auto& [play, lang] = GetParam();
@@ -88,7 +94,8 @@ TEST_P(ScriptedPlayTest, ReachesEveryScreenAndBackWithEveryStepTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plays, ScriptedPlayTest,
-                         ::testing::Combine(::testing::Values(kKeyboard, kMouse), ::testing::Values("en_US", "zh_TW")),
+                         ::testing::Combine(::testing::Values(kKeyboard, kMouse),
+                                            ::testing::Values(std::string("en_US"), std::string("zh_TW"))),
                          [](const auto& info) {
                              const std::string input =
                                  std::get<0>(info.param).script == kKeyboard.script ? "Keyboard" : "Mouse";
