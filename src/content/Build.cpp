@@ -88,6 +88,23 @@ Text* MakeLabel(Button* button, const std::string& text, int fontSize, Color col
     return MakeText(obj, obj->name() + "_Label", text, {0, 0}, obj->size, fontSize, color);
 }
 
+Text* ButtonLabel(Button* button, const std::string& text, int fontSize, Color color) {
+    Text* t = MakeLabel(button, text, fontSize, color);
+    t->gameObject()->localPosition.y = 3;
+    t->bold = true;
+    t->outlineWidth = 2;
+    t->outlineColor = Rgb(60, 10, 30);
+    return t;
+}
+
+Text* Caption(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+              int fontSize, Color color, TextAnchor align) {
+    Text* t = MakeText(parent, name, text, pos, size, fontSize, color, align);
+    t->outlineWidth = 1.5f;
+    t->outlineColor = Rgb(40, 0, 20);
+    return t;
+}
+
 Image* MakeBlocker(GameObject* parent, const std::string& name, Color color) {
     Image* img = MakeImage(parent, name, "", {0, 0}, {kLogicalWidth, kLogicalHeight}, color);
     img->raycastTarget = true;

@@ -31,6 +31,13 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
 // A label drawn over a button (child of the button's object).
 Text* MakeLabel(Button* button, const std::string& text, int fontSize, Color color = Color::White());
 
+// The game's look for both: a bold, outlined label sitting slightly above
+// the button's middle (the bottom 6 units are the lip), and a caption with a
+// thin dark outline.
+Text* ButtonLabel(Button* button, const std::string& text, int fontSize, Color color = Color::White());
+Text* Caption(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+              int fontSize, Color color, TextAnchor align = TextAnchor::MiddleCenter);
+
 // A full-rect image that swallows pointer input to what lies beneath.
 Image* MakeBlocker(GameObject* parent, const std::string& name, Color color = {0, 0, 0, 0.6f});
 

@@ -23,23 +23,6 @@ constexpr Color kDim = Rgb(255, 244, 214, 0.75f);
 constexpr int kRowsPerPage = 5;
 constexpr float kMiniPitch = 28;
 
-Text* Caption(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
-              int fontSize, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = Build::MakeText(parent, name, text, pos, size, fontSize, color, align);
-    t->outlineWidth = 1.5f;
-    t->outlineColor = Rgb(40, 0, 20);
-    return t;
-}
-
-Text* ButtonLabel(Button* b, const std::string& text, int size) {
-    Text* t = Build::MakeLabel(b, text, size, Color::White());
-    t->gameObject()->localPosition.y = 3;
-    t->bold = true;
-    t->outlineWidth = 2;
-    t->outlineColor = Rgb(60, 10, 30);
-    return t;
-}
-
 Cs_History::Row MakeRow(GameObject* parent, int index, float y) {
     Cs_History::Row row;
     row.Root = Build::Object(parent, "HistoryRow_" + std::to_string(index), {0, y}, {560, 88});
@@ -58,9 +41,12 @@ Cs_History::Row MakeRow(GameObject* parent, int index, float y) {
     }
     row.Lines = WinLinesBuild::Make(window, {0, 0}, kMiniPitch);
     const float textX = 40;
-    row.Txt_Result = Caption(row.Root, "Txt_Result", "", {textX, 26}, {400, 24}, 18, kCream, TextAnchor::MiddleLeft);
-    row.Txt_Credit = Caption(row.Root, "Txt_Credit", "", {textX, 0}, {400, 24}, 17, kGold, TextAnchor::MiddleLeft);
-    row.Txt_Lines = Caption(row.Root, "Txt_Lines", "", {textX, -26}, {400, 24}, 16, kDim, TextAnchor::MiddleLeft);
+    row.Txt_Result =
+        Build::Caption(row.Root, "Txt_Result", "", {textX, 26}, {400, 24}, 18, kCream, TextAnchor::MiddleLeft);
+    row.Txt_Credit =
+        Build::Caption(row.Root, "Txt_Credit", "", {textX, 0}, {400, 24}, 17, kGold, TextAnchor::MiddleLeft);
+    row.Txt_Lines =
+        Build::Caption(row.Root, "Txt_Lines", "", {textX, -26}, {400, 24}, 16, kDim, TextAnchor::MiddleLeft);
     return row;
 }
 
@@ -82,15 +68,16 @@ Cs_History* HistoryTemplate::Make(GameObject* parent, bool en, const std::vector
     Build::MakeImage(panel, "HistoryPanel_Back", "", {0, 0}, {592, 812}, Rgb(46, 8, 38, 0.98f));
     const float top = 410;
 
-    Caption(panel, "History_Title", L("紀錄與統計", "HISTORY AND STATISTICS"), {0, top - 28}, {440, 36}, 28, kGold);
+    Build::Caption(panel, "History_Title", L("紀錄與統計", "HISTORY AND STATISTICS"), {0, top - 28}, {440, 36}, 28,
+                   kGold);
     Button* close =
         Build::MakeButton(panel, "Btn_Close", "generic", {268, top - 28}, {44, 40}, [history] { history->Close(); });
-    ButtonLabel(close, "X", 18);
+    Build::ButtonLabel(close, "X", 18);
 
     // Figures: a label and the session and lifetime columns.
     const float headY = top - 66;
-    Caption(panel, "Stats_Session", L("本次", "THIS SESSION"), {90, headY}, {170, 22}, 16, kCream);
-    Caption(panel, "Stats_Lifetime", L("累計", "LIFETIME"), {220, headY}, {150, 22}, 16, kCream);
+    Build::Caption(panel, "Stats_Session", L("本次", "THIS SESSION"), {90, headY}, {170, 22}, 16, kCream);
+    Build::Caption(panel, "Stats_Lifetime", L("累計", "LIFETIME"), {220, headY}, {150, 22}, 16, kCream);
     const std::array<std::pair<const char*, const char*>, 7> labels = {{
         {"旋轉次數", "Spins"},
         {"總下注", "Coins bet"},
@@ -102,35 +89,35 @@ Cs_History* HistoryTemplate::Make(GameObject* parent, bool en, const std::vector
     }};
     for (size_t i = 0; i < labels.size(); ++i) {
         const float y = headY - 22 - 22.0f * static_cast<float>(i);
-        Caption(panel, "Stats_Label", L(labels[i].first, labels[i].second), {-150, y}, {280, 22}, 16, kDim,
-                TextAnchor::MiddleLeft);
-        history->Txt_Session[i] = Caption(panel, "Txt_Session", "", {90, y}, {170, 22}, 16, kGold);
-        history->Txt_Lifetime[i] = Caption(panel, "Txt_Lifetime", "", {220, y}, {150, 22}, 16, kGold);
+        Build::Caption(panel, "Stats_Label", L(labels[i].first, labels[i].second), {-150, y}, {280, 22}, 16, kDim,
+                       TextAnchor::MiddleLeft);
+        history->Txt_Session[i] = Build::Caption(panel, "Txt_Session", "", {90, y}, {170, 22}, 16, kGold);
+        history->Txt_Lifetime[i] = Build::Caption(panel, "Txt_Lifetime", "", {220, y}, {150, 22}, 16, kGold);
     }
     const float machineY = headY - 22 - 22 * 7 - 4;
-    history->Txt_Machine = Caption(panel, "Txt_Machine", "", {0, machineY}, {570, 22}, 16, kCream);
+    history->Txt_Machine = Build::Caption(panel, "Txt_Machine", "", {0, machineY}, {570, 22}, 16, kCream);
 
     // The spins, newest first.
     const float listY = machineY - 28;
-    Caption(panel, "History_Spins", L("最近 100 次旋轉（最新在前）", "LAST 100 SPINS (newest first)"), {0, listY},
-            {560, 22}, 17, kCream);
+    Build::Caption(panel, "History_Spins", L("最近 100 次旋轉（最新在前）", "LAST 100 SPINS (newest first)"),
+                   {0, listY}, {560, 22}, 17, kCream);
     for (int k = 0; k < kRowsPerPage; ++k) {
         history->Rows.push_back(MakeRow(panel, k, listY - 52 - 92.0f * static_cast<float>(k)));
     }
     history->Txt_Empty =
-        Caption(panel, "Txt_Empty", L("還沒有旋轉紀錄", "No spins yet"), {0, listY - 52}, {560, 30}, 20, kDim);
+        Build::Caption(panel, "Txt_Empty", L("還沒有旋轉紀錄", "No spins yet"), {0, listY - 52}, {560, 30}, 20, kDim);
 
     const float footY = -top + 32;
-    ButtonLabel(Build::MakeButton(panel, "BTN_HistoryPrev", "generic", {-200, footY}, {90, 48},
-                                  [history] { history->PrevPage(); }),
-                "<", 22);
-    history->Txt_Page = Caption(panel, "Txt_Page", "", {-80, footY}, {140, 24}, 16, kCream);
-    ButtonLabel(Build::MakeButton(panel, "BTN_HistoryNext", "generic", {40, footY}, {90, 48},
-                                  [history] { history->NextPage(); }),
-                ">", 22);
-    ButtonLabel(Build::MakeButton(panel, "BTN_HistoryClose", "generic", {200, footY}, {150, 48},
-                                  [history] { history->Close(); }),
-                L("返回", "BACK"), 20);
+    Build::ButtonLabel(Build::MakeButton(panel, "BTN_HistoryPrev", "generic", {-200, footY}, {90, 48},
+                                         [history] { history->PrevPage(); }),
+                       "<", 22);
+    history->Txt_Page = Build::Caption(panel, "Txt_Page", "", {-80, footY}, {140, 24}, 16, kCream);
+    Build::ButtonLabel(Build::MakeButton(panel, "BTN_HistoryNext", "generic", {40, footY}, {90, 48},
+                                         [history] { history->NextPage(); }),
+                       ">", 22);
+    Build::ButtonLabel(Build::MakeButton(panel, "BTN_HistoryClose", "generic", {200, footY}, {150, 48},
+                                         [history] { history->Close(); }),
+                       L("返回", "BACK"), 20);
     root->SetActive(false);
     return history;
 }

@@ -20,23 +20,6 @@ using Build::Rgb;
 
 constexpr Color kDim = Rgb(255, 244, 214, 0.75f);
 
-Text* ButtonLabel(Button* b, const std::string& text, int size) {
-    Text* t = Build::MakeLabel(b, text, size);
-    t->gameObject()->localPosition.y = 3;
-    t->bold = true;
-    t->outlineWidth = 2;
-    t->outlineColor = Rgb(60, 10, 30);
-    return t;
-}
-
-Text* Caption(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
-              int fontSize, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = Build::MakeText(parent, name, text, pos, size, fontSize, color, align);
-    t->outlineWidth = 1.5f;
-    t->outlineColor = Rgb(40, 0, 20);
-    return t;
-}
-
 // One row: its caption on the left, then either a switch that shows its value
 // or a value between two arrows.
 struct Row {
@@ -45,14 +28,14 @@ struct Row {
     bool english;
 
     void Caption(const char* name, const char* zh, const char* en) const {
-        ::Caption(panel, std::string(name) + "_Caption", Lang(zh, en, english), {-120, y}, {270, 40}, 20, kCream,
-                  TextAnchor::MiddleLeft);
+        Build::Caption(panel, std::string(name) + "_Caption", Lang(zh, en, english), {-120, y}, {270, 40}, 20, kCream,
+                       TextAnchor::MiddleLeft);
     }
     Text* Switch(const char* name, const char* zh, const char* en, std::function<void()> press) const {
         Caption(name, zh, en);
         Button* b =
             Build::MakeButton(panel, std::string("Btn_") + name, "generic", {164, y}, {200, 46}, std::move(press));
-        Text* value = ButtonLabel(b, "", english ? 20 : 22);
+        Text* value = Build::ButtonLabel(b, "", english ? 20 : 22);
         value->outlineWidth = 1;  // a dense glyph such as 關 stays legible
         value->gameObject()->SetName(std::string("Txt_") + name);
         return value;
@@ -60,13 +43,13 @@ struct Row {
     Text* Arrows(const char* name, const char* zh, const char* en, const char* less, const char* more,
                  const std::function<void(int32_t)>& press) const {
         Caption(name, zh, en);
-        ButtonLabel(Build::MakeButton(panel, std::string("Btn_") + name + "Down", "generic", {54, y}, {52, 46},
-                                      [press] { press(-1); }),
-                    less, 22);
-        ButtonLabel(Build::MakeButton(panel, std::string("Btn_") + name + "Up", "generic", {274, y}, {52, 46},
-                                      [press] { press(+1); }),
-                    more, 22);
-        return ::Caption(panel, std::string("Txt_") + name, "", {164, y}, {150, 40}, 18, kGold);
+        Build::ButtonLabel(Build::MakeButton(panel, std::string("Btn_") + name + "Down", "generic", {54, y}, {52, 46},
+                                             [press] { press(-1); }),
+                           less, 22);
+        Build::ButtonLabel(Build::MakeButton(panel, std::string("Btn_") + name + "Up", "generic", {274, y}, {52, 46},
+                                             [press] { press(+1); }),
+                           more, 22);
+        return Build::Caption(panel, std::string("Txt_") + name, "", {164, y}, {150, 40}, 18, kGold);
     }
 };
 
@@ -75,12 +58,12 @@ struct Row {
 Cs_Settings* MakeSettingsButtons(GameObject* root, bool english) {
     auto* settings = root->AddComponent<Cs_Settings>();
     settings->english = english;
-    ButtonLabel(Build::MakeButton(root, "BTN_Settings", "generic", At(440, 56), {76, 52},
-                                  [settings] { settings->Fun_BTN_Settings(); }),
-                Lang("設定", "OPTIONS", english), english ? 14 : 20);
+    Build::ButtonLabel(Build::MakeButton(root, "BTN_Settings", "generic", At(440, 56), {76, 52},
+                                         [settings] { settings->Fun_BTN_Settings(); }),
+                       Lang("設定", "OPTIONS", english), english ? 14 : 20);
     Button* quick = Build::MakeButton(root, "BTN_QuickSpin", "generic", At(140, 56), {76, 52},
                                       [settings] { settings->Fun_Btn_QuickSpin(); });
-    ButtonLabel(quick, Lang("快速", "QUICK", english), english ? 16 : 20);
+    Build::ButtonLabel(quick, Lang("快速", "QUICK", english), english ? 16 : 20);
     settings->Img_QuickSpin = Build::MakeImage(quick->gameObject(), "Img_QuickSpin", "auto_on", {30, 18}, {22, 22});
     return settings;
 }
@@ -94,8 +77,8 @@ void MakeSettingsPanel(GameObject* root, Cs_Settings* settings) {
     Image* panel = Build::MakeImage(ui, "SettingsPanel", "panel", {0, 0}, {620, 720});
     panel->raycastTarget = true;
     GameObject* p = panel->gameObject();
-    Caption(p, "Settings_Title", Lang("設定", "SETTINGS", en), {0, 318}, {400, 44}, 30, kGold);
-    ButtonLabel(
+    Build::Caption(p, "Settings_Title", Lang("設定", "SETTINGS", en), {0, 318}, {400, 44}, 30, kGold);
+    Build::ButtonLabel(
         Build::MakeButton(p, "Btn_Close", "generic", {272, 318}, {44, 40}, [settings] { settings->Fun_Btn_Close(); }),
         "X", 18);
 
@@ -109,7 +92,7 @@ void MakeSettingsPanel(GameObject* root, Cs_Settings* settings) {
     s->Txt_ReducedMotion =
         row(3).Switch("ReducedMotion", "減少動態效果", "Reduced motion", [s] { s->Fun_Btn_ReducedMotion(); });
 
-    Caption(p, "Settings_Auto", Lang("自動遊戲", "AUTO-PLAY", en), {0, row(4).y - 4}, {540, 30}, 22, kGold);
+    Build::Caption(p, "Settings_Auto", Lang("自動遊戲", "AUTO-PLAY", en), {0, row(4).y - 4}, {540, 30}, 22, kGold);
     s->Txt_AutoCount =
         row(5).Arrows("AutoCount", "次數", "Spins", "<", ">", [s](int32_t d) { s->Fun_Btn_AutoCount(d); });
     s->Txt_StopWin = row(6).Arrows("StopWin", "贏分達到時停止", "Stop on a win of", "<", ">",
@@ -120,7 +103,7 @@ void MakeSettingsPanel(GameObject* root, Cs_Settings* settings) {
                                       [s](int32_t d) { s->Fun_Btn_StopCredit(d); });
     s->Txt_StopBonus = row(9).Switch("StopBonus", "免費金幣獎勵時停止", "Stop on the free-coins bonus",
                                      [s] { s->Fun_Btn_StopBonus(); });
-    Caption(p, "Settings_Note", Lang("每項變更立即儲存", "Every change is saved at once", en), {0, row(10).y - 6},
-            {540, 24}, 15, kDim);
+    Build::Caption(p, "Settings_Note", Lang("每項變更立即儲存", "Every change is saved at once", en),
+                   {0, row(10).y - 6}, {540, 24}, 15, kDim);
     ui->SetActive(false);
 }

@@ -71,24 +71,6 @@ struct TemplateLang {
     const char* operator()(const char* zh, const char* english) const { return Lang(zh, english, en); }
 };
 
-// Buttons draw their label slightly above the middle: the bottom 6 units are the lip.
-Text* Label(Button* b, const std::string& text, int size, Color color = Color::White()) {
-    Text* t = Build::MakeLabel(b, text, size, color);
-    t->gameObject()->localPosition.y = 3;
-    t->bold = true;
-    t->outlineWidth = 2;
-    t->outlineColor = Rgb(60, 10, 30);
-    return t;
-}
-
-Text* Caption(GameObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
-              int fontSize, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = Build::MakeText(parent, name, text, pos, size, fontSize, color, align);
-    t->outlineWidth = 1.5f;
-    t->outlineColor = Rgb(40, 0, 20);
-    return t;
-}
-
 // --- Reel cells -------------------------------------------------------------
 
 // One cell: background, a 96 x 96 masked window with the strip of four images
@@ -162,20 +144,22 @@ void MakeKeysPage(GameObject* root, const TemplateLang& L, float top) {
     page->raycastTarget = true;
     GameObject* obj = page->gameObject();
     const float localTop = (pageTop - bottom) / 2;
-    Caption(obj, "KeysPage_Title", L("鍵盤快捷鍵", "KEYBOARD"), {0, localTop - 22}, {560, 28}, 22, kCream);
+    Build::Caption(obj, "KeysPage_Title", L("鍵盤快捷鍵", "KEYBOARD"), {0, localTop - 22}, {560, 28}, 22, kCream);
     const std::vector<Shortcuts::Line> lines = Shortcuts::Lines();
     const size_t perColumn = (lines.size() + 1) / 2;
     for (size_t i = 0; i < lines.size(); ++i) {
         const float x0 = i < perColumn ? -290.0f : 6.0f;
         const float y = localTop - 62 - 28.0f * static_cast<float>(i % perColumn);
         GameObject* line = Build::Object(obj, "Key_" + lines[i].keys, {x0 + 142, y}, {284, 26});
-        Caption(line, "Key", lines[i].keys, {-82, 0}, {116, 26}, 15, kGold, TextAnchor::MiddleRight)->bold = true;
-        Caption(line, "Does", L(lines[i].zh, lines[i].en), {58, 0}, {156, 26}, 15, kCream, TextAnchor::MiddleLeft);
+        Build::Caption(line, "Key", lines[i].keys, {-82, 0}, {116, 26}, 15, kGold, TextAnchor::MiddleRight)->bold =
+            true;
+        Build::Caption(line, "Does", L(lines[i].zh, lines[i].en), {58, 0}, {156, 26}, 15, kCream,
+                       TextAnchor::MiddleLeft);
     }
     obj->SetActive(false);
 
     Button* toggle = Build::MakeButton(root, "Btn_Keys", "generic", {-248, top - 24}, {88, 36}, nullptr);
-    Text* label = Label(toggle, L("鍵盤", "KEYS"), 16);
+    Text* label = Build::ButtonLabel(toggle, L("鍵盤", "KEYS"), 16);
     const std::string keys = L("鍵盤", "KEYS");
     const std::string prizes = L("賠率", "PRIZES");
     toggle->onClick = [obj, label, keys, prizes] {
@@ -197,18 +181,18 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
     Build::MakeImage(root, "PayTable_Back", "", {0, 0}, {592, 552}, Rgb(46, 8, 38, 0.97f));
     const float top = 276;  // local y of the panel's top edge
 
-    Caption(root, "PayTable_Title", L("賠率表", "PAY TABLE"), {0, top - 24}, {400, 36}, 28, kGold);
+    Build::Caption(root, "PayTable_Title", L("賠率表", "PAY TABLE"), {0, top - 24}, {400, 36}, 28, kGold);
     // The machine's exact long run, worked out by the game's own math, under the prizes.
     const float foot = -250;
-    Caption(root, "PayTable_Return", Cs_History::ExactReturnText(L.en), {-140, foot}, {270, 20}, 15, kGold);
-    Caption(root, "PayTable_Hit", Cs_History::ExactHitText(L.en), {140, foot}, {270, 20}, 15, kGold);
-    Caption(root, "PayTable_Note",
-            L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"), {0, top - 50},
-            {560, 20}, 15, kDim);
+    Build::Caption(root, "PayTable_Return", Cs_History::ExactReturnText(L.en), {-140, foot}, {270, 20}, 15, kGold);
+    Build::Caption(root, "PayTable_Hit", Cs_History::ExactHitText(L.en), {140, foot}, {270, 20}, 15, kGold);
+    Build::Caption(root, "PayTable_Note",
+                   L("獎金 = 倍數 × 單線注（總注 ÷ 8）", "Prize = multiplier x line bet (total bet / 8)"),
+                   {0, top - 50}, {560, 20}, 15, kDim);
 
     // Line prizes: three alike on one of the eight lines.
-    Caption(root, "PayTable_Lines", L("連線三個（8 條線）", "THREE ON A LINE (8 lines)"), {0, top - 72}, {560, 22}, 17,
-            kCream);
+    Build::Caption(root, "PayTable_Lines", L("連線三個（8 條線）", "THREE ON A LINE (8 lines)"), {0, top - 72},
+                   {560, 22}, 17, kCream);
     for (int mode = 0; mode < 10; ++mode) {
         const int col = mode / 5;
         const int row = mode % 5;
@@ -220,22 +204,23 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
         } else {
             MakeSymbolIcon(entry, 7, {-110, 0}, 22);
             MakeSymbolIcon(entry, 8, {-86, 0}, 22);
-            Caption(entry, "Any7", L("任意 7", "ANY 7"), {-40, 0}, {60, 22}, 14, kCream);
+            Build::Caption(entry, "Any7", L("任意 7", "ANY 7"), {-40, 0}, {60, 22}, 14, kCream);
         }
-        Caption(entry, "Rate", "x " + NumberFormat::Plain(Vorn_Data::Rate_LineData[static_cast<size_t>(mode)]), {70, 0},
-                {120, 22}, 17, kGold, TextAnchor::MiddleRight);
+        Build::Caption(entry, "Rate", "x " + NumberFormat::Plain(Vorn_Data::Rate_LineData[static_cast<size_t>(mode)]),
+                       {70, 0}, {120, 22}, 17, kGold, TextAnchor::MiddleRight);
     }
-    Caption(root, "PayTable_NineNote", L("九格全不同：200 倍（大獎）", "Nine different symbols: x 200 (big win)"),
-            {0, top - 218}, {560, 20}, 15, kDim);
+    Build::Caption(root, "PayTable_NineNote",
+                   L("九格全不同：200 倍（大獎）", "Nine different symbols: x 200 (big win)"), {0, top - 218},
+                   {560, 20}, 15, kDim);
 
     // Count prizes: a symbol anywhere in the window, by count.
-    Caption(root, "PayTable_Counts", L("任意位置數量", "COUNT ANYWHERE"), {0, top - 240}, {560, 22}, 17, kCream);
+    Build::Caption(root, "PayTable_Counts", L("任意位置數量", "COUNT ANYWHERE"), {0, top - 240}, {560, 22}, 17, kCream);
     const float colX0 = -160;
     const float colStep = 62;
     const float headY = top - 260;
     for (int c = 0; c < 7; ++c) {
-        Caption(root, "Count_Head", std::to_string(c + 3), {colX0 + colStep * static_cast<float>(c), headY}, {60, 18},
-                15, kDim);
+        Build::Caption(root, "Count_Head", std::to_string(c + 3), {colX0 + colStep * static_cast<float>(c), headY},
+                       {60, 18}, 15, kDim);
     }
     for (int s = 0; s < 8; ++s) {
         const float y = headY - 20 - 20.0f * static_cast<float>(s);
@@ -248,15 +233,16 @@ Image* MakePayTable(GameObject* parent, const TemplateLang& L, std::function<voi
         }
         for (int c = 0; c < 7; ++c) {
             const int32_t rate = Vorn_Data::Rate_TypeData[static_cast<size_t>(s)][static_cast<size_t>(c)];
-            Caption(row, "Rate", rate == 0 ? "-" : NumberFormat::Plain(rate),
-                    {colX0 + colStep * static_cast<float>(c), 0}, {60, 20}, 15, rate == 0 ? kDim : kGold);
+            Build::Caption(row, "Rate", rate == 0 ? "-" : NumberFormat::Plain(rate),
+                           {colX0 + colStep * static_cast<float>(c), 0}, {60, 20}, 15, rate == 0 ? kDim : kGold);
         }
     }
 
     MakeKeysPage(root, L, top);
 
     // A close button in the corner; Escape reaches it too.
-    Label(Build::MakeButton(root, "Btn_Close", "generic", {272, top - 24}, {40, 36}, std::move(close)), "X", 18);
+    Build::ButtonLabel(Build::MakeButton(root, "Btn_Close", "generic", {272, top - 24}, {40, 36}, std::move(close)),
+                       "X", 18);
     root->SetActive(false);
     return frame;
 }
@@ -267,7 +253,7 @@ GameObject* MakeWaitOverlay(GameObject* parent, const std::string& name, const s
     Image* blocker = Build::MakeBlocker(parent, name, Color{1, 1, 1, 1});
     blocker->sprite = Sprite::Get("overlay_dim");
     GameObject* obj = blocker->gameObject();
-    Caption(obj, name + "_Text", text, {0, 0}, {560, 60}, 30, kCream);
+    Build::Caption(obj, name + "_Text", text, {0, 0}, {560, 60}, 30, kCream);
     obj->SetActive(false);
     return obj;
 }
@@ -278,16 +264,16 @@ Cs_FreeCoins* MakeFreeCoins(GameObject* parent, const TemplateLang& L) {
     panel->raycastTarget = true;
     GameObject* obj = panel->gameObject();
     auto* offer = obj->AddComponent<Cs_FreeCoins>();
-    Caption(obj, "FreeCoins_Title", L("看廣告 獎金加倍！", "Watch an ad to double your win!"), {0, 102}, {440, 40}, 24,
-            kGold);
-    offer->Txt_FreeCoins = Caption(obj, "Txt_FreeCoins", "0 x 2", {0, 30}, {440, 70}, 48, kCream);
+    Build::Caption(obj, "FreeCoins_Title", L("看廣告 獎金加倍！", "Watch an ad to double your win!"), {0, 102},
+                   {440, 40}, 24, kGold);
+    offer->Txt_FreeCoins = Build::Caption(obj, "Txt_FreeCoins", "0 x 2", {0, 30}, {440, 70}, 48, kCream);
     Button* get =
         Build::MakeButton(obj, "Btn_GetCoins", "generic", {0, -62}, {200, 72}, [offer] { offer->Fun_Btn_GetCoins(); });
-    Label(get, L("領取雙倍", "DOUBLE IT"), 24);
+    Build::ButtonLabel(get, L("領取雙倍", "DOUBLE IT"), 24);
     offer->Btn_GetCoins = get->gameObject();
     Button* close =
         Build::MakeButton(obj, "Btn_Close", "generic", {204, 124}, {44, 40}, [offer] { offer->Fun_Btn_Close(); });
-    Label(close, "X", 18);
+    Build::ButtonLabel(close, "X", 18);
     obj->SetActive(false);
     return offer;
 }
@@ -310,11 +296,12 @@ void BuildTable(GameObject& root, bool english) {
     table->Ads_NeedCnt = 2;
 
     Build::MakeImage(&root, "Bg", "bg_table", {0, 0}, {kLogicalWidth, kLogicalHeight});
-    Caption(&root, "Title", L("Vorn 水果盤", "VORN FRUIT"), At(290, 56), {210, 70}, 32, kGold);
+    Build::Caption(&root, "Title", L("Vorn 水果盤", "VORN FRUIT"), At(290, 56), {210, 70}, 32, kGold);
 
     // Tip line with the free-coins meter (the spins-until-reward counter) at its right end.
-    table->Txt_GameTip = Caption(&root, "Txt_GameTip", "", At(240, 130), {340, 36}, 24, kCream);
-    table->Txt_AdsCnt = Caption(&root, "Txt_AdsCnt", "", At(476, 130), {200, 30}, 15, kDim, TextAnchor::MiddleRight);
+    table->Txt_GameTip = Build::Caption(&root, "Txt_GameTip", "", At(240, 130), {340, 36}, 24, kCream);
+    table->Txt_AdsCnt =
+        Build::Caption(&root, "Txt_AdsCnt", "", At(476, 130), {200, 30}, 15, kDim, TextAnchor::MiddleRight);
 
     // Reel window: nine cells row by row, cell (r, c) at (167 + 105c, 213 + 105r).
     Build::MakeImage(&root, "ReelWindow", "reel_window", Centre(155, 201, 330, 330), {330, 330});
@@ -342,9 +329,9 @@ void BuildTable(GameObject& root, bool english) {
         {"Txt_WinScore", "贏分", "WIN", 390, 234, &table->Txt_WinScore},
     };
     for (const Well& w : wells) {
-        Caption(&root, std::string(w.name) + "_Caption", L(w.zh, w.en), Centre(w.x, 586, w.w, 20), {w.w - 12, 18}, 14,
-                kDim);
-        *w.field = Caption(&root, w.name, "0", Centre(w.x, 604, w.w, 44), {w.w - 16, 40}, 30, kGold);
+        Build::Caption(&root, std::string(w.name) + "_Caption", L(w.zh, w.en), Centre(w.x, 586, w.w, 20),
+                       {w.w - 12, 18}, 14, kDim);
+        *w.field = Build::Caption(&root, w.name, "0", Centre(w.x, 604, w.w, 44), {w.w - 16, 40}, 30, kGold);
     }
 
     // Control deck, first row: bet, auto-play, pay table, free coins.
@@ -355,14 +342,14 @@ void BuildTable(GameObject& root, bool english) {
         Build::MakeButton(&root, "BTN_BetAdd", "bet_up", At(125, row1), {72, 64}, bind(&Cs_PlayTamsel::Fun_BTN_BetAdd));
     table->BTN_BetMax = Build::MakeButton(&root, "BTN_BetMax", "bet_max", At(228, row1), {120, 64},
                                           bind(&Cs_PlayTamsel::Fun_BTN_BetMax));
-    Label(table->BTN_BetMax, L("最大注", "MAX BET"), 20);
-    Label(Build::MakeButton(&root, "BTN_AutoPlay", "auto", At(345, row1), {100, 64},
-                            bind(&Cs_PlayTamsel::Fun_BTN_AutoPlay)),
-          L("自動", "AUTO"), 22);
+    Build::ButtonLabel(table->BTN_BetMax, L("最大注", "MAX BET"), 20);
+    Build::ButtonLabel(Build::MakeButton(&root, "BTN_AutoPlay", "auto", At(345, row1), {100, 64},
+                                         bind(&Cs_PlayTamsel::Fun_BTN_AutoPlay)),
+                       L("自動", "AUTO"), 22);
     table->Img_IsAuto = Build::MakeImage(&root, "Img_IsAuto", "auto_on", At(388, row1 - 26), {32, 32});
-    Label(Build::MakeButton(&root, "BTN_PayTable", "paytable", At(452, row1), {100, 64},
-                            bind(&Cs_PlayTamsel::Fun_BTN_PayTable)),
-          L("賠率", "PAYS"), 22);
+    Build::ButtonLabel(Build::MakeButton(&root, "BTN_PayTable", "paytable", At(452, row1), {100, 64},
+                                         bind(&Cs_PlayTamsel::Fun_BTN_PayTable)),
+                       L("賠率", "PAYS"), 22);
     Build::MakeButton(&root, "BTN_FreeCoins", "freecoins", At(569, row1), {120, 64},
                       bind(&Cs_PlayTamsel::Fun_Btn_FreeCoins));
 
@@ -370,16 +357,16 @@ void BuildTable(GameObject& root, bool english) {
     const float row2 = 800;
     table->BTN_Compare = Build::MakeButton(&root, "BTN_Compare", "compare", At(100, row2), {150, 70},
                                            bind(&Cs_PlayTamsel::Fun_BTN_Compare));
-    Label(table->BTN_Compare, L("比倍", "COMPARE"), 24);
+    Build::ButtonLabel(table->BTN_Compare, L("比倍", "COMPARE"), 24);
     table->BTN_Spin =
         Build::MakeButton(&root, "BTN_Spin", "spin", At(320, row2), {160, 80}, bind(&Cs_PlayTamsel::Fun_BTN_Spin));
-    Label(table->BTN_Spin, L("旋轉", "SPIN"), 32);
+    Build::ButtonLabel(table->BTN_Spin, L("旋轉", "SPIN"), 32);
     table->BTN_Stop =
         Build::MakeButton(&root, "BTN_Stop", "stop", At(320, row2), {160, 80}, bind(&Cs_PlayTamsel::Fun_BTN_Stop));
-    Label(table->BTN_Stop, L("停止", "STOP"), 32);
+    Build::ButtonLabel(table->BTN_Stop, L("停止", "STOP"), 32);
     table->BTN_AddSCore = Build::MakeButton(&root, "BTN_AddSCore", "take", At(540, row2), {150, 70},
                                             bind(&Cs_PlayTamsel::Fun_BTN_AddScore));
-    Label(table->BTN_AddSCore, L("得分", "TAKE"), 24);
+    Build::ButtonLabel(table->BTN_AddSCore, L("得分", "TAKE"), 24);
     for (Button* b : {table->BTN_Compare, table->BTN_AddSCore}) {
         b->interactable = false;
         b->gameObject()->SetActive(false);
@@ -403,11 +390,11 @@ void BuildTable(GameObject& root, bool english) {
     Cs_Settings* settings = MakeSettingsButtons(&root, english);
     // Beside them, the history and statistics; the panel is built with the overlays.
     auto history = std::make_shared<Cs_History*>(nullptr);
-    Label(Build::MakeButton(&root, "BTN_History", "generic", At(518, 56), {76, 52},
-                            [history] {
-                                if (*history) (*history)->Toggle();
-                            }),
-          L("紀錄", "STATS"), 16);
+    Build::ButtonLabel(Build::MakeButton(&root, "BTN_History", "generic", At(518, 56), {76, 52},
+                                         [history] {
+                                             if (*history) (*history)->Toggle();
+                                         }),
+                       L("紀錄", "STATS"), 16);
 
     // Overlays, topmost last.
     table->PayTableUI = MakePayTable(&root, L, bind(&Cs_PlayTamsel::Fun_BTN_PayTable));
@@ -447,14 +434,14 @@ void BuildBigWin(GameObject& root, const BannerLook& look) {
     PlaceOnReels(root);
     root.size = look.size;
     Build::MakeImage(&root, "Banner", look.sprite, {0, 0}, look.size);
-    Text* title = Caption(&root, "Txt_Title", Lang(look.titleZh, look.titleEn), {0, look.titleY},
-                          {look.size.x - 260, 56}, look.titleSize, kCream);
+    Text* title = Build::Caption(&root, "Txt_Title", Lang(look.titleZh, look.titleEn), {0, look.titleY},
+                                 {look.size.x - 260, 56}, look.titleSize, kCream);
     title->bold = true;
     title->outlineWidth = 2;
     title->outlineColor = Build::Rgb(110, 40, 10);
     auto* counter = root.AddComponent<Cs_BigWin>();
     counter->Txt_Score =
-        Caption(&root, "Txt_Score", "0", {0, look.numberY}, {look.size.x - 180, 90}, look.numberSize, kGold);
+        Build::Caption(&root, "Txt_Score", "0", {0, look.numberY}, {look.size.x - 180, 90}, look.numberSize, kGold);
     counter->Txt_Score->bold = true;
     counter->Txt_Score->outlineWidth = 3;
     // Molten gold: bright at the top of the digits, deep amber at their foot.
@@ -489,8 +476,8 @@ Cs_MsgTip* BuildMsgTip(GameObject* parent, const std::string& name) {
     Image* panel = Build::MakeImage(box, "MsgPanel", "panel", {0, 20}, {480, 320});
     panel->raycastTarget = true;
     GameObject* p = panel->gameObject();
-    tip->Tx_Note = Caption(p, "Tx_Note", "", {0, 50}, {440, 160}, 28, kCream);
-    tip->Tx_NoteLeft = Caption(p, "Tx_NoteLeft", "", {-10, -30}, {420, 30}, 18, kDim, TextAnchor::MiddleLeft);
+    tip->Tx_Note = Build::Caption(p, "Tx_Note", "", {0, 50}, {440, 160}, 28, kCream);
+    tip->Tx_NoteLeft = Build::Caption(p, "Tx_NoteLeft", "", {-10, -30}, {420, 30}, 18, kDim, TextAnchor::MiddleLeft);
     struct Slot {
         const char* name;
         float x;
@@ -507,7 +494,7 @@ Cs_MsgTip* BuildMsgTip(GameObject* parent, const std::string& name) {
         auto handler = s.handler;
         Button* b =
             Build::MakeButton(p, s.name, "generic", {s.x, -100}, {136, 60}, [tip, handler] { (tip->*handler)(); });
-        *s.label = Label(b, "", 24);
+        *s.label = Build::ButtonLabel(b, "", 24);
         *s.button = b->gameObject();
     }
     box->SetActive(false);
