@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's pictures into docs/img/ with the software renderer (no
-# display needed), by playing docs/scenarios/readme-shots.txt with a fixed seed.
+# display needed), by playing the docs/scenarios/readme-*.txt scripts with a
+# fixed seed, each in English and in Traditional Chinese.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh play
@@ -9,11 +10,6 @@ cmake --build --preset release --target vornfruit
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p docs/img
-# Each run starts from a fresh save, like a first launch.
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-shots.txt --seed 7 \
-  --data-dir "$data/en" --lang en_US
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-shots-zh.txt --seed 7 \
-  --data-dir "$data/zh" --lang zh_TW
 # The texts' pictures start from a save of 2,000 coins (below the maximum bet)
 # whose spins-until-reward counter is far off, as the game itself writes it.
 low_credit_save() {
@@ -24,20 +20,11 @@ low_credit_save() {
 }
 low_credit_save "$data/texts-en"
 low_credit_save "$data/texts-zh"
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-texts.txt --seed 7 \
-  --data-dir "$data/texts-en" --lang en_US
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-texts-zh.txt --seed 7 \
-  --data-dir "$data/texts-zh" --lang zh_TW
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-settings.txt --seed 7 \
-  --data-dir "$data/settings-en" --lang en_US
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-settings-zh.txt --seed 7 \
-  --data-dir "$data/settings-zh" --lang zh_TW
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-history.txt --seed 7 \
-  --data-dir "$data/history-en" --lang en_US
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-history-zh.txt --seed 7 \
-  --data-dir "$data/history-zh" --lang zh_TW
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-keys.txt --seed 7 \
-  --data-dir "$data/keys-en" --lang en_US
-SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script docs/scenarios/readme-keys-zh.txt --seed 7 \
-  --data-dir "$data/keys-zh" --lang zh_TW
+# Every other run starts from a fresh save, like a first launch.
+for part in shots texts settings history keys; do
+  SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script "docs/scenarios/readme-$part.txt" --seed 7 \
+    --data-dir "$data/$part-en" --lang en_US
+  SDL_AUDIODRIVER=dummy ./build/release/vornfruit --script "docs/scenarios/readme-$part-zh.txt" --seed 7 \
+    --data-dir "$data/$part-zh" --lang zh_TW
+done
 echo "pictures written to docs/img/"
