@@ -5,7 +5,9 @@
 
 #include <map>
 #include <set>
+#include <string>
 
+#include "backend/sdl/SdlKeys.h"
 #include "content/Build.h"
 #include "content/Shortcuts.h"
 #include "platform/KeyRouting.h"
@@ -110,6 +112,26 @@ TEST_F(ShortcutTest, EscapeSkipsAnAdThatOffersASkip) {
     AdSdkHost::Advance(1.5);
     ASSERT_TRUE(AdSdkHost::Overlay().canSkip);
     EXPECT_EQ(KeyRouting::Handle("Escape"), "ad-skip");
+}
+
+// A key in the table that the window never reports could only be pressed in
+// tests: every one of them must come from some key of a real keyboard.
+TEST(WindowKeys, EveryKeyOfTheTableCanBeTypedInTheWindow) {
+    std::set<std::string> typed;
+    std::vector<SDL_Keycode> codes = {SDLK_UP,       SDLK_DOWN,   SDLK_LEFT, SDLK_RIGHT,  SDLK_RETURN,
+                                      SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_TAB,  SDLK_AC_BACK};
+    for (SDL_Keycode c = 32; c < 127; ++c) codes.push_back(c);
+    for (SDL_Keycode c = SDLK_KP_1; c <= SDLK_KP_0; ++c) codes.push_back(c);
+    for (const SDL_Keycode code : codes) {
+        for (const Uint16 mod : {Uint16{KMOD_NONE}, Uint16{KMOD_LSHIFT}}) {
+            SDL_Keysym key{};
+            key.sym = code;
+            key.mod = mod;
+            if (const char* name = ShortcutKey(key)) typed.insert(name);
+        }
+    }
+    ASSERT_FALSE(KeyRouting::Table().empty());
+    for (const Shortcut& s : KeyRouting::Table()) EXPECT_TRUE(typed.count(s.key)) << s.key << " cannot be typed";
 }
 
 }  // namespace
