@@ -151,13 +151,19 @@ void SpinHistory::RecordSpin(int64_t credit) {
         r.cells[i] = static_cast<uint8_t>(Vorn_Data::Roll_Frame[i]);
         if (Vorn_Data::Roll_Win[i] == 1) r.winCells = static_cast<uint16_t>(r.winCells | 1u << i);
     }
-    for (size_t L = 0; L < 8; ++L) {
-        if (Vorn_Data::LineWin[L] == 1) r.lines = static_cast<uint8_t>(r.lines | 1u << L);
-    }
+    r.lines = LinesWon();
     r.bet = Vorn_Data::TotalBet;
     r.win = Vorn_Data::WinScore;
     r.creditAfter = SaturatingAdd(credit, Vorn_Data::WinScore);
     Record(r);
+}
+
+uint8_t SpinHistory::LinesWon() {
+    uint8_t lines = 0;
+    for (size_t L = 0; L < 8; ++L) {
+        if (Vorn_Data::LineWin[L] == 1) lines = static_cast<uint8_t>(lines | 1u << L);
+    }
+    return lines;
 }
 
 void SpinHistory::Record(const SpinRecord& spin) {

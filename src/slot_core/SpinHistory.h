@@ -54,6 +54,8 @@ struct SpinHistory {
     // credit after the bet was taken). Writes both keys; the caller saves them
     // with the spin's coins.
     static void RecordSpin(int64_t credit);
+    // The lines the spin just drawn won (bit L: line L), from Vorn_Data::LineWin.
+    static uint8_t LinesWon();
     static void Record(const SpinRecord& spin);
     // A settled compare turn, written to the store; the caller saves it in
     // the commit that holds what the turn settled.

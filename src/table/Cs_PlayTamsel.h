@@ -141,8 +141,8 @@ public:
     // destroy the table.
     void GoLobby();
 
-    // Coin effect template for a win.
-    static const char* FlyCoinPath(int64_t winScore);
+    // The coin effect for a win: its index in kFlyCoinPaths.
+    static size_t FlyCoinSize(int64_t winScore);
     static constexpr std::array<const char*, 3> kFlyCoinPaths = {paths::kCoinFlyB10, paths::kCoinFlyB50,
                                                                  paths::kCoinFlyBAll};
     // The bet ceiling rule: raised by a large credit, never lowered.

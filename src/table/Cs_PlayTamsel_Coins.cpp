@@ -2,7 +2,6 @@
 // count-up, the coin effect that goes with it, ad rewards) and the commit
 // that keeps the store equal to what is on show.
 #include <array>
-#include <string_view>
 
 #include "ads/AdNetAInfo.h"
 #include "ads/AdNetBInfo.h"
@@ -19,6 +18,7 @@
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
 #include "slot_core/Settings.h"
+#include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_CoinFly.h"
 #include "table/Cs_PlayTamsel.h"
@@ -60,10 +60,10 @@ bool Cs_PlayTamsel::AddScore() {
     return true;
 }
 
-const char* Cs_PlayTamsel::FlyCoinPath(int64_t winScore) {
-    if (winScore <= 499) return paths::kCoinFlyB10;
-    if (winScore <= 4999) return paths::kCoinFlyB50;
-    return paths::kCoinFlyBAll;
+size_t Cs_PlayTamsel::FlyCoinSize(int64_t winScore) {
+    if (winScore <= 499) return 0;
+    if (winScore <= 4999) return 1;
+    return 2;
 }
 
 void Cs_PlayTamsel::BuildFlyCoins() {
@@ -79,13 +79,10 @@ void Cs_PlayTamsel::BuildFlyCoins() {
 void Cs_PlayTamsel::Set_FlyCoin() {
     DestroyFlyCoin();
     BuildFlyCoins();  // a table whose first frame has not run yet
-    const char* path = FlyCoinPath(Vorn_Data::WinScore);
-    for (size_t i = 0; i < kFlyCoinPaths.size(); ++i) {
-        if (std::string_view(kFlyCoinPaths[i]) != path || !flyCoins_[i]) continue;
-        FlyCoin = flyCoins_[i];
-        FlyCoin->SetActive(true);
-        if (auto* fly = FlyCoin->GetComponent<Cs_CoinFly>()) fly->Restart();
-    }
+    FlyCoin = flyCoins_[FlyCoinSize(Vorn_Data::WinScore)];
+    if (!FlyCoin) return;
+    FlyCoin->SetActive(true);
+    if (auto* fly = FlyCoin->GetComponent<Cs_CoinFly>()) fly->Restart();
 }
 
 void Cs_PlayTamsel::ShowWinBox() {
@@ -97,7 +94,7 @@ void Cs_PlayTamsel::ShowWinBox() {
         cell->ShowWin();
     }
     // Each winning line also gets an outline and its number: not colour alone.
-    if (WinLines) WinLines->Show(Cs_WinLines::LastSpinLines());
+    if (WinLines) WinLines->Show(SpinHistory::LinesWon());
 }
 
 int64_t Cs_PlayTamsel::CreditInStore() const {

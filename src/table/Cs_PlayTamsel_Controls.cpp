@@ -56,7 +56,7 @@ void Cs_PlayTamsel::Fun_BTN_Stop() {
     for (size_t i = 0; i < 9 && i < Cs_Roll.size(); ++i) {
         if (Cs_Roll[i] && Cs_Roll[i]->Roll_Cnt >= 1) Cs_Roll[i]->Roll_Cnt = 1;
     }
-    if (BTN_Stop) BTN_Stop->interactable = false;
+    ShowWhatCanAct();  // nothing left to cut short: STOP greys at once
 }
 
 void Cs_PlayTamsel::Fun_BTN_BetMax() {

@@ -48,10 +48,7 @@ void Cs_PlayTamsel::OnEnter(TableFlow::Name state) {
         Stamp();  // the state's delay or bounded wait runs from here
     } else if (state == TableFlow::Roll) {
         if (BTN_Spin) BTN_Spin->gameObject()->SetActive(false);
-        if (BTN_Stop) {
-            BTN_Stop->gameObject()->SetActive(true);
-            BTN_Stop->interactable = true;
-        }
+        if (BTN_Stop) BTN_Stop->gameObject()->SetActive(true);
         // The bet and the win it bought are saved together, so no moment
         // exists at which the bet is stored as taken and the win is nowhere;
         // the spin's history entry goes in the same commit.
@@ -108,10 +105,9 @@ bool Cs_PlayTamsel::Since(float seconds) const {
 }
 
 void Cs_PlayTamsel::ShowCompareButtons(bool on) {
+    // Whether they can act is ShowWhatCanAct's to say.
     for (::Button* b : {BTN_Compare, BTN_AddSCore}) {
-        if (!b) continue;
-        b->interactable = on;
-        b->gameObject()->SetActive(on);
+        if (b) b->gameObject()->SetActive(on);
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
-#include "slot_core/Vorn_Data.h"
 
 void Cs_WinLines::Show(uint32_t lines) {
     for (size_t L = 0; L < 8; ++L) {
@@ -17,14 +16,6 @@ uint32_t Cs_WinLines::Shown() const {
     uint32_t lines = 0;
     for (size_t L = 0; L < 8; ++L) {
         if (Outline[L] && Outline[L]->gameObject()->activeSelf()) lines |= 1u << L;
-    }
-    return lines;
-}
-
-uint32_t Cs_WinLines::LastSpinLines() {
-    uint32_t lines = 0;
-    for (size_t L = 0; L < 8; ++L) {
-        if (Vorn_Data::LineWin[L] == 1) lines |= 1u << L;
     }
     return lines;
 }

@@ -28,8 +28,6 @@ public:
     // The lines on show, as the same bits.
     uint32_t Shown() const;
 
-    // The lines the last spin won, from Vorn_Data::LineWin.
-    static uint32_t LastSpinLines();
     // The number shown for line L (the player counts from 1).
     static int32_t Number(int32_t line) { return line + 1; }
 };
