@@ -94,10 +94,7 @@ void Cs_History::PrevPage() {
 
 void Cs_History::Update() {
     // A spin or a compare turn played while the panel is open (auto-play).
-    const PlayStats& s = SpinHistory::Lifetime;
-    const std::array<int64_t, 3> now{SpinHistory::Session.spins, s.spins,
-                                     s.compareWon + s.compareDrawn + s.compareLost};
-    if (now != seen_) Refresh();
+    if (Counts() != seen_) Refresh();
 }
 
 void Cs_History::ShowStats(const std::array<Text*, 7>& column, const PlayStats& s) {
@@ -166,8 +163,12 @@ void Cs_History::Refresh() {
                                       Coins(static_cast<int64_t>(std::min(n, first + Rows.size()))) + " / " +
                                       Coins(static_cast<int64_t>(n));
     }
+    seen_ = Counts();
+}
+
+std::array<int64_t, 3> Cs_History::Counts() {
     const PlayStats& s = SpinHistory::Lifetime;
-    seen_ = {SpinHistory::Session.spins, s.spins, s.compareWon + s.compareDrawn + s.compareLost};
+    return {SpinHistory::Session.spins, s.spins, s.compareWon + s.compareDrawn + s.compareLost};
 }
 
 void Cs_History::ForEachWired(const Visit& visit) const {

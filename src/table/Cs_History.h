@@ -69,6 +69,8 @@ protected:
 
 private:
     std::array<int64_t, 3> seen_{-1, -1, -1};  // what the figures showed last
+    // What changes when a spin or compare turn is played: the figures' version.
+    static std::array<int64_t, 3> Counts();
     void ShowStats(const std::array<Text*, 7>& column, const PlayStats& s);
     void ShowRow(Row& row, size_t spin);
 };
