@@ -351,12 +351,15 @@ void Cs_VornCompare::PayJackpot() {
     }
 
     Vorn_Data::JP_Score = kJackpotStart;
-    SaveJackpot();
     ShowBet();
     ShowJP();
     // The banner has not counted yet, so it still holds the full payout.
     NeedAddScore = banner ? banner->NeedShowScore : win;
     EnterFlow(CompareFlow::AddScore2);
+    // The pot started again and the payout it owes go into one commit.
+    PlayerPrefs::SetInt(kJackpotKey, Vorn_Data::JP_Score);
+    PendingWin::Stage(OwedStake());
+    PlayerPrefs::Save();
 }
 
 void Cs_VornCompare::Fun_Btn_SoundOff() {

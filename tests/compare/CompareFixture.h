@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "content/Build.h"
 #include "content/CompareTemplate.h"
 #include "content/TableTemplates.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Sprite.h"
 #include "platform/Templates.h"
@@ -104,6 +107,17 @@ protected:
         const int* v = std::get_if<int>(&it->second);
         return v ? *v : -2;
     }
+};
+
+// Every commit, as a kill right after it would leave the store.
+class CommitRecorder : public MemoryPreferenceStore {
+public:
+    bool Save() override {
+        const bool ok = MemoryPreferenceStore::Save();
+        commits.push_back(Saved());
+        return ok;
+    }
+    std::vector<std::map<std::string, Value>> commits;
 };
 
 }  // namespace compare_test

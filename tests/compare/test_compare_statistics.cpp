@@ -12,6 +12,7 @@
 #include "slot_core/PendingWin.h"
 #include "slot_core/SpinHistory.h"
 
+using compare_test::CommitRecorder;
 using compare_test::CompareFixture;
 
 namespace {
@@ -65,17 +66,6 @@ TEST_F(CompareStatistics, EverySettledTurnCountsOnceAndIsSaved) {
         h.Frame();
     }
 }
-
-// Every commit, as a kill right after it would leave the store.
-class CommitRecorder : public MemoryPreferenceStore {
-public:
-    bool Save() override {
-        const bool ok = MemoryPreferenceStore::Save();
-        commits.push_back(Saved());
-        return ok;
-    }
-    std::vector<std::map<std::string, Value>> commits;
-};
 
 TEST_F(CompareStatistics, NoCommitHoldsATurnCountedBesideTheStakeItSettled) {
     struct Case {

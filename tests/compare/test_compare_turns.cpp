@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "compare/CompareFixture.h"
 #include "compare/LineRates.h"
 #include "platform/NumberFormat.h"
 #include "slot_core/GameNames.h"
+#include "slot_core/PendingWin.h"
 #include "table/Cs_RollVorn.h"
 
 using compare_test::CompareFixture;
@@ -142,6 +145,31 @@ TEST_F(CompareTurns, LineOnALostTurnPaysPrizePlusJackpotAndStartsAgain) {
     const std::vector<std::string> expected = {"PB_Play-->PB_Rolling", "PB_Rolling-->PB_CkLine",
                                                "PB_CkLine-->PB_AddScore2", "PB_AddScore2-->PB_Ini", "PB_Ini-->PB_Play"};
     EXPECT_EQ(tail, expected);
+}
+
+TEST_F(CompareTurns, NoCommitHoldsTheJackpotStartedAgainBesideAPayoutNotYetOwed) {
+    auto store = std::make_shared<compare_test::CommitRecorder>();
+    h.UseStore(store);
+    store->SetInt("MyVorn_JP_Score", 3000);
+    Vorn_Data::JP_Score = 3000;
+    Open(500);
+    ASSERT_TRUE(Pick(0, {8, 3, 3, 3, 50}));  // lost, with the line 3-3-3
+    ASSERT_TRUE(RunToState(CompareFlow::AddScore2));
+    const std::string owed = std::to_string(game->win);
+    ASSERT_EQ(game->win, int64_t{kLineRates[3]} * 500 + 3000);
+    // A kill right after the pot is stored as started again must find the
+    // prize and the old pot owed to the player in the same commit.
+    int resets = 0;
+    for (size_t i = 0; i < store->commits.size(); ++i) {
+        const auto& commit = store->commits[i];
+        const auto jp = commit.find("MyVorn_JP_Score");
+        if (jp == commit.end() || std::get<int>(jp->second) != 1000) continue;
+        ++resets;
+        const auto pending = commit.find(PendingWin::kKey);
+        ASSERT_NE(pending, commit.end()) << "commit " << i;
+        EXPECT_EQ(std::get<std::string>(pending->second), owed) << "commit " << i;
+    }
+    EXPECT_GT(resets, 0);
 }
 
 TEST_F(CompareTurns, DrawnTurnWithALineFeedsTheJackpotFirstThenPaysItWhole) {
