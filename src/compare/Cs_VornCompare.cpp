@@ -20,7 +20,6 @@
 #include "slot_core/GameNames.h"
 #include "slot_core/Lang.h"
 #include "slot_core/PendingWin.h"
-#include "slot_core/Settings.h"
 #include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_BigWin.h"
@@ -273,17 +272,13 @@ void Cs_VornCompare::SettleTurn() {
     PlayerPrefs::Save();
 }
 
-int64_t Cs_VornCompare::NextCount() {
-    return Settings::Current().reducedMotion ? CountAll(NeedAddScore) : CountStep(kCountRows, NeedAddScore);
-}
-
 void Cs_VornCompare::StartCoinSoundIfFirst() {
     if (NeedAddScore == win) Play(Roll_Audio, AddCoin, true);
 }
 
 bool Cs_VornCompare::AddScore() {
     StartCoinSoundIfFirst();
-    Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, NextCount());
+    Vorn_Data::WinScore = SaturatingAdd(Vorn_Data::WinScore, CountFrame(kCountRows, NeedAddScore));
     SetText(Txt_Tip, NumberFormat::Grouped(NeedAddScore));
     ShowBet();
     if (NeedAddScore > 0) return false;
@@ -296,7 +291,7 @@ bool Cs_VornCompare::SubScore() {
     constexpr int64_t kJackpotMax = std::numeric_limits<int32_t>::max();
     // A full jackpot stops growing instead of wrapping negative; the part it
     // cannot hold stays with the player's stake.
-    const int64_t moved = std::min(NextCount(), kJackpotMax - Vorn_Data::JP_Score);
+    const int64_t moved = std::min(CountFrame(kCountRows, NeedAddScore), kJackpotMax - Vorn_Data::JP_Score);
     Vorn_Data::WinScore -= moved;
     Vorn_Data::JP_Score = static_cast<int32_t>(Vorn_Data::JP_Score + moved);
     SetText(Txt_Tip, NumberFormat::Grouped(NeedAddScore));

@@ -81,9 +81,6 @@ public:
 
     bool AddScore();
     bool SubScore();
-    // One frame's part of NeedAddScore, taken out of it (all of it under
-    // reduced motion).
-    int64_t NextCount();
     void Ck_Line();
     void ShowWinBox();
     void Fun_Btn_SoundOff();

@@ -60,6 +60,7 @@ constexpr Color Rgb(int r, int g, int b, float a = 1) {
 // The palette every screen shares.
 constexpr Color kGold = Rgb(255, 214, 92);
 constexpr Color kCream = Rgb(255, 244, 214);
+constexpr Color kDim = Rgb(255, 244, 214, 0.75f);  // notes and captions that stay in the background
 
 // A point given in the art's top-left, y-down coordinates (as assets/README.md
 // lists them), as the local position of a child of a screen root.

@@ -16,10 +16,10 @@
 namespace {
 
 using Build::kCream;
+using Build::kDim;
 using Build::kGold;
 using Build::Rgb;
 
-constexpr Color kDim = Rgb(255, 244, 214, 0.75f);
 constexpr int kRowsPerPage = 5;
 constexpr float kMiniPitch = 28;
 

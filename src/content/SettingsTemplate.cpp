@@ -15,10 +15,9 @@ namespace {
 
 using Build::At;
 using Build::kCream;
+using Build::kDim;
 using Build::kGold;
 using Build::Rgb;
-
-constexpr Color kDim = Rgb(255, 244, 214, 0.75f);
 
 // One row: its caption on the left, then either a switch that shows its value
 // or a value between two arrows.

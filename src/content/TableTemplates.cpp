@@ -39,6 +39,7 @@ namespace {
 
 using Build::At;
 using Build::kCream;
+using Build::kDim;
 using Build::kGold;
 
 using Build::Rgb;
@@ -48,8 +49,6 @@ using Build::Rgb;
 Vector2 Centre(float x, float y, float w, float h) {
     return At(x + w / 2, y + h / 2);
 }
-
-constexpr Color kDim = Rgb(255, 244, 214, 0.75f);
 
 const std::array<const char*, 9> kSymbolSprites = {
     "sym_0_lychee", "sym_1_orange", "sym_2_grape",     "sym_3_watermelon", "sym_4_bell",

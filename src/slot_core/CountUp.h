@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "slot_core/Settings.h"
+
 struct CountRow {
     int64_t above;  // the row applies while more than this is left
     int64_t step;
@@ -28,4 +30,9 @@ constexpr int64_t CountAll(int64_t& remaining) {
     const int64_t all = remaining;
     remaining = 0;
     return all;
+}
+
+// This frame's step of a count: the whole of it under reduced motion.
+inline int64_t CountFrame(std::span<const CountRow> rows, int64_t& remaining) {
+    return Settings::Current().reducedMotion ? CountAll(remaining) : CountStep(rows, remaining);
 }

@@ -17,7 +17,6 @@
 #include "slot_core/GameNames.h"
 #include "slot_core/MyTools.h"
 #include "slot_core/PendingWin.h"
-#include "slot_core/Settings.h"
 #include "slot_core/SpinHistory.h"
 #include "slot_core/Vorn_Data.h"
 #include "table/Cs_CoinFly.h"
@@ -48,9 +47,7 @@ bool Cs_PlayTamsel::AddScore() {
         Roll_Audio->loop = true;
         Roll_Audio->Play();
     }
-    // Reduced motion counts the whole win in at once.
-    const int64_t moved =
-        Settings::Current().reducedMotion ? CountAll(NeedAddScore) : CountStep(kCountRows, NeedAddScore);
+    const int64_t moved = CountFrame(kCountRows, NeedAddScore);
     Vorn_Data::MyCoins = SaturatingAdd(Vorn_Data::MyCoins, moved);
     if (Txt_WinScore) Txt_WinScore->text = NumberFormat::Grouped(NeedAddScore);
     if (Txt_Credit) Txt_Credit->text = NumberFormat::Grouped(Vorn_Data::MyCoins);
