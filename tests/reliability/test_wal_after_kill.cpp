@@ -53,17 +53,21 @@ TEST(WalAfterKill, AKillDuringASaveNeverLooksLikeADamagedLog) {
         posix_spawn_file_actions_destroy(&actions);
         // The kill is meant for a game that is saving: its start-up (slower
         // in the sanitizer builds) is waited out until the log has grown.
+        // No clock: a game that never saves is caught by the exit check below
+        // or by the test's own time limit.
         const fs::path wal = dir / "prefs.sqlite-wal";
-        const auto started = std::chrono::steady_clock::now();
         std::error_code ec;
-        while (fs::file_size(wal, ec) == static_cast<std::uintmax_t>(0) || ec) {
-            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) break;
+        int status = 0;
+        bool exited = false;
+        while (!exited && (fs::file_size(wal, ec) == static_cast<std::uintmax_t>(0) || ec)) {
+            exited = ::waitpid(pid, &status, WNOHANG) == pid;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(delaysMs[static_cast<size_t>(i)]));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        if (!exited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delaysMs[static_cast<size_t>(i)]));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
         ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << i << ": the game ended by itself, status " << status;
 
         const fs::path db = dir / "prefs.sqlite";

@@ -81,6 +81,7 @@ TEST_F(SettingsStore, StoredValuesOutOfRangeReadAsTheirDefault) {
     EXPECT_EQ(s.effectsVolume, 80);
     EXPECT_EQ(s.autoPlay.count, 0);
     EXPECT_EQ(s.autoPlay.stopOnWinAtLeast, 0);
+    EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace
