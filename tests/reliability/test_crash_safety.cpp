@@ -42,7 +42,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kKills = 220;
 
@@ -199,17 +198,27 @@ TEST(CrashSafety, EveryKillLeavesAnIntactStoreHoldingASavedCreditAndTheNextLaunc
 
         // Half the kills at a random moment, half right after a credit went
         // into the journal, which is while its store save is under way.
-        const bool onSave = i % 2 == 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(delaysMs[static_cast<size_t>(i)]));
-        if (onSave) {
+        // The moment counts from the launch's first save (after the first
+        // kill, which may come before any save at all): a slow start-up, as in
+        // the sanitizer builds, must not turn the kills into kills at
+        // start-up. The waits for a journal line have no clock.
+        int status = 0;
+        bool exited = false;
+        auto awaitJournalLine = [&] {
             const off_t before = FileSize(journal);
-            const auto until = Clock::now() + std::chrono::milliseconds(300);
-            while (FileSize(journal) == before && Clock::now() < until) {
+            while (!exited && FileSize(journal) == before) {
+                exited = ::waitpid(c.pid, &status, WNOHANG) == c.pid;
                 std::this_thread::sleep_for(std::chrono::microseconds(20));
             }
+        };
+        if (i > 0) awaitJournalLine();
+        const bool onSave = i % 2 == 1;
+        if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(delaysMs[static_cast<size_t>(i)]));
+        if (onSave) awaitJournalLine();
+        if (!exited) {
+            ::kill(c.pid, SIGKILL);
+            status = Reap(c.pid);
         }
-        ::kill(c.pid, SIGKILL);
-        const int status = Reap(c.pid);
         if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
             // It ended by itself: only a failed check does that.
             ++exitedEarly;
